@@ -1,0 +1,16 @@
+#include "diagnostics.h"
+
+#include <cstdio>
+
+#include "driver.h"
+
+void ShowError(const char* message)
+{
+    std::fprintf(stderr, "error:%d:%s\n", line, message);
+}
+
+int yyerror(const char* /*message*/)
+{
+    ShowError(msg::kParseError);
+    return 0;
+}

@@ -1,0 +1,39 @@
+// Error reporting of the assembler: every fault found in a source is one
+// line "error:<line>:<message>" on standard error. The editor parses these
+// lines, so their form and texts never change. Texts are Latin-1.
+#ifndef TARNIC_DIAGNOSTICS_H
+#define TARNIC_DIAGNOSTICS_H
+
+// Prints the error line for message with the scanner's current line number.
+void ShowError(const char* message);
+
+// The parser's syntax-error report: the same line, whatever bison says.
+int yyerror(const char* message);
+
+// The message texts, byte for byte (accented letters in Latin-1).
+namespace msg {
+inline constexpr const char* kParseError = "parse error";
+inline constexpr const char* kBadRegister = "N\xfa" "mero de registro incorrecto";
+inline constexpr const char* kNameTooLong = "Identificador demasiado largo";
+inline constexpr const char* kDuplicateConstant = "Identificador definido por duplicado";
+inline constexpr const char* kDuplicateLabel = "Identificador declarado dos veces";
+inline constexpr const char* kUnknownName = "Identificador desconocido";
+inline constexpr const char* kAddressRange = "Direcci\xf3" "n fuera de rango";
+inline constexpr const char* kInvalidCombination = "Combinaci\xf3" "n de operandos no v\xe1" "lida";
+inline constexpr const char* kWrongCombination = "Combinaci\xf3" "n incorrecta de operandos";
+inline constexpr const char* kDestIncompatible = "Operando destino incompatible con fuentes";
+inline constexpr const char* kDestWrong = "Operando destino incorrecto";
+inline constexpr const char* kSourcesIncompatible = "Operandos fuente incompatibles";
+inline constexpr const char* kCannotShift = "El resultado de la ALU no puede desplazarse";
+inline constexpr const char* kNothingToShift = "No hay nada que desplazar";
+inline constexpr const char* kAlreadyShifting = "Ya se est\xe1" " efecuando un desplazamiento";
+inline constexpr const char* kConstFieldUsed = "El campo \"Const\" ya ha sido utilizado";
+
+// Standard-output texts of the driver and the scanner (printf formats).
+inline constexpr const char* kUsage = "Error en los par\xe1" "metros. Sintaxis: vessa fuente\n";
+inline constexpr const char* kFileNotFound = "Fichero no encontrado: %s\n";
+inline constexpr const char* kCannotCreateOutput = "Error al crear el fichero de salida\n";
+inline constexpr const char* kUnrecognized = "Unrecognized character: (%d) %s\n";
+}  // namespace msg
+
+#endif

@@ -1,0 +1,19 @@
+// Process-wide state of the assembler and the two-pass driver.
+#ifndef TARNIC_DRIVER_H
+#define TARNIC_DRIVER_H
+
+#include <cstdio>
+#include <string>
+
+extern int primeraPasada;  // 1 during the first pass, 0 during the second
+extern int dir;            // address of the statement being assembled
+extern int line;           // source line being scanned, from 1
+extern FILE* f;            // the .mic output stream
+
+// The source path with its extension replaced by ".mic".
+std::string OutputFileName(const std::string& source);
+
+// The whole program: command line, files, both passes; returns the exit code.
+int Assemble(int argc, char* argv[]);
+
+#endif

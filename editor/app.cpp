@@ -1,0 +1,74 @@
+#include "app.h"
+
+#include <wx/config.h>
+#include <wx/filename.h>
+#include <wx/fs_zip.h>
+#include <wx/html/helpctrl.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
+
+#include "mainframe.h"
+#include "programpath.h"
+
+namespace {
+const char* const kHelpBook = "kestrel.htb";
+const char* const kCatalogFolder = "Lang";
+}
+
+bool App::OnInit()
+{
+    PrepareRuntime();
+    MainFrame* frame = new MainFrame(nullptr);
+    frame->Show(true);
+    return true;
+}
+
+int App::OnExit()
+{
+    delete helpController;
+    helpController = nullptr;
+    return wxApp::OnExit();
+}
+
+void App::PrepareRuntime()
+{
+    // There are no common controls to register here; the band area is our own.
+    SetVendorName("Droslin");
+    SetAppName("Kestrel");
+    // Settings belong under the user's XDG config folder, not in a dot file.
+    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    wxInitAllImageHandlers();
+    wxFileSystem::AddHandler(new wxZipFSHandler);
+    CreateHelpController();
+    InitLocale();
+}
+
+void App::CreateHelpController()
+{
+    wxFileName book(GetProgramPath());
+    book.SetFullName(kHelpBook);
+    helpController = new wxHtmlHelpController(wxHF_DEFAULT_STYLE);
+    // A missing book must not stop start-up; F1 reports it when asked.
+    if (book.FileExists()) {
+        wxLogNull quiet;
+        helpController->Initialize(book.GetFullPath());
+    }
+}
+
+void App::InitLocale()
+{
+    wxFileName catalogs(GetProgramPath());
+    catalogs.AppendDir(kCatalogFolder);
+    wxLocale::AddCatalogLookupPathPrefix(catalogs.GetPath(wxPATH_GET_VOLUME));
+
+    long lang = 0;
+    // Without the system locale for the language, wxLocale warns in a modal
+    // box although the catalogs load fine; start-up must never block on it.
+    wxLogNull quiet;
+    if (wxConfigBase::Get()->Read("lang", &lang)) {
+        locale.Init(static_cast<int>(lang), wxLOCALE_LOAD_DEFAULT);
+        locale.AddCatalog("messages");
+    } else {
+        locale.Init(wxLANGUAGE_ENGLISH, wxLOCALE_LOAD_DEFAULT);
+    }
+}

@@ -1,0 +1,33 @@
+// The application object: program identity, configuration store, locale with
+// its catalogs and the help controller, then the main window.
+#ifndef KESTREL_APP_H
+#define KESTREL_APP_H
+
+#include <wx/app.h>
+#include <wx/intl.h>
+
+class wxHtmlHelpController;
+
+class App : public wxApp {
+public:
+    bool OnInit() override;
+    int OnExit() override;
+
+    wxLocale& GetLocale() { return locale; }
+    wxHtmlHelpController* GetHelpController() { return helpController; }
+
+    // Everything OnInit does before the main window exists; the tests run
+    // it on their own and build windows as they need them.
+    void PrepareRuntime();
+
+private:
+    void CreateHelpController();
+    void InitLocale();
+
+    wxLocale locale;
+    wxHtmlHelpController* helpController = nullptr;
+};
+
+wxDECLARE_APP(App);
+
+#endif

@@ -1,0 +1,17 @@
+#!/bin/sh
+# Installs what building, running and testing need on Debian 12 (as root),
+# skipping the download when everything is already there.
+set -e
+PACKAGES="cmake g++ make flex bison libgtest-dev libwxgtk3.2-dev libgtk-3-dev \
+wx3.2-i18n gettext xvfb xauth openbox xdotool imagemagick clang libclang-rt-14-dev \
+binutils dpkg-dev file zip"
+missing=""
+for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+    SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO=sudo
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing
+fi

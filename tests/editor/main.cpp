@@ -1,0 +1,33 @@
+// Test entry: the real application object runs its start-up (identity,
+// configuration, locale, help) without the main window; each test builds
+// the windows it needs. Settings go to a private folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <wx/filefn.h>
+#include <wx/init.h>
+
+#include "app.h"
+
+wxIMPLEMENT_APP_NO_MAIN(App);
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+
+    char configTemplate[] = "/tmp/kestrel-tests-XXXXXX";
+    const std::string home = mkdtemp(configTemplate);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+
+    if (!wxEntryStart(argc, argv))
+        return 2;
+    wxGetApp().PrepareRuntime();
+    const int result = RUN_ALL_TESTS();
+    wxGetApp().OnExit();
+    wxEntryCleanup();
+    wxRmdir(home);
+    return result;
+}
