@@ -1,0 +1,21 @@
+// The source editor control.
+#ifndef KESTREL_STC_H
+#define KESTREL_STC_H
+
+#include <wx/stc/stc.h>
+
+// The only marker the editor uses: a yellow line background on the line of
+// an assembler error.
+enum { ERROR_MARKER = 1 };
+
+class Stc : public wxStyledTextCtrl {
+public:
+    Stc(wxWindow* parent, wxWindowID id);
+
+private:
+    void OnLeftDown(wxMouseEvent& event);
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif
