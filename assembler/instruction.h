@@ -50,6 +50,10 @@ void SetRegA(int value);
 void SetCte(int value);
 void SetShiftDone(int value);
 
+// Reports "El campo \"<fieldName>\" ya ha sido utilizado"; for checks that
+// test a used mark themselves before writing the field directly.
+void ReportFieldConflict(const char* fieldName);
+
 // Completes the record with defaults, resolves the shift, writes the line
 // for address dir to the output stream f and clears the record.
 void WriteInstruction();
