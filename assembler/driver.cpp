@@ -61,6 +61,19 @@ void PrepareSecondPass(FILE* source)
 
 }  // namespace
 
+void RunPasses(FILE* source)
+{
+    primeraPasada = 1;
+    dir = 0;
+    line = 1;
+    ScannerReset(source);
+    // A syntax error ends the first pass and leaves the output empty.
+    if (yyparse() == 0) {
+        PrepareSecondPass(source);
+        yyparse();
+    }
+}
+
 int Assemble(int argc, char* argv[])
 {
     if (argc != 2) {
@@ -79,15 +92,7 @@ int Assemble(int argc, char* argv[])
         return 3;
     }
 
-    primeraPasada = 1;
-    dir = 0;
-    ScannerReset(source);
-    // A syntax error ends the first pass and leaves the output empty.
-    if (yyparse() == 0) {
-        PrepareSecondPass(source);
-        yyparse();
-    }
-
+    RunPasses(source);
     std::fclose(source);
     std::fclose(f);
     return 0;

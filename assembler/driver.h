@@ -13,6 +13,9 @@ extern FILE* f;            // the .mic output stream
 // The source path with its extension replaced by ".mic".
 std::string OutputFileName(const std::string& source);
 
+// Both passes over source (rewindable), writing to f.
+void RunPasses(FILE* source);
+
 // The whole program: command line, files, both passes; returns the exit code.
 int Assemble(int argc, char* argv[]);
 

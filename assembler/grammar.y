@@ -28,7 +28,6 @@ union TokenValue {
 #include "symbols.h"
 
 namespace {
-void CopyText(char* target, const char* text);
 RegType Field(const char* text, int kind, int digit);
 OperandType Operand(const RegType& value);
 OperandType Operand(int kind, int value);
@@ -97,10 +96,10 @@ equ_directive
     ;
 
 constant_register
-    : REGISTER    { CopyText($$, $1.cadena); }
-    | ir_a_field  { CopyText($$, $1.cadena); }
-    | ir_b_field  { CopyText($$, $1.cadena); }
-    | RQ          { CopyText($$, "RQ"); }
+    : REGISTER    { CopyName($$, $1.cadena); }
+    | ir_a_field  { CopyName($$, $1.cadena); }
+    | ir_b_field  { CopyName($$, $1.cadena); }
+    | RQ          { CopyName($$, "RQ"); }
     ;
 
 org_directive
@@ -275,16 +274,10 @@ namespace {
    and 0 keeps the constant field clean. */
 const int kUnknownTargetValue = 0;
 
-void CopyText(char* target, const char* text)
-{
-    std::strncpy(target, text, 15);
-    target[15] = '\0';
-}
-
 RegType Field(const char* text, int kind, int digit)
 {
     RegType field{};
-    CopyText(field.cadena, text);
+    CopyName(field.cadena, text);
     field.intval = 16 * digit;
     field.reg = kind;
     return field;

@@ -21,6 +21,13 @@ bool HasPrefix(const std::string& text, const char* prefix)
 }
 }  // namespace
 
+void CopyName(char* target, const char* text)
+{
+    const std::size_t length = strnlen(text, kNameBuffer - 1);
+    std::memcpy(target, text, length);
+    target[length] = '\0';
+}
+
 void ToLower(std::string& text)
 {
     for (char& c : text) {
@@ -51,8 +58,7 @@ int TranslateIdentifier(const char* name, char* text, int* kind, int* number)
     if (found == equMap.end())
         return 0;
     const std::string& value = found->second;
-    std::strncpy(text, value.c_str(), 15);
-    text[15] = '\0';
+    CopyName(text, value.c_str());
     if (value == "rq") {
         *kind = 0;
         *number = 0;
@@ -83,4 +89,9 @@ int TranslateLabel(const char* name)
 {
     const auto found = labelMap.find(Key(name));
     return found == labelMap.end() ? -1 : found->second;
+}
+
+void ClearLabels()
+{
+    labelMap.clear();
 }

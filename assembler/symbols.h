@@ -6,6 +6,12 @@
 
 #include <string>
 
+// Names and register texts travel in buffers of this size (15 + NUL).
+const int kNameBuffer = 16;
+
+// Copies at most 15 characters of text into a name buffer.
+void CopyName(char* target, const char* text);
+
 // Lower-cases the 7-bit letters A to Z in place.
 void ToLower(std::string& text);
 
@@ -24,6 +30,10 @@ int InsertLabel(const char* name, int address);
 
 // The label's address, or -1.
 int TranslateLabel(const char* name);
+
+// Forgets every label; only for programs that assemble several sources in
+// one process (the fuzzing harness).
+void ClearLabels();
 
 // The number written after the "r" of a register text: its leading decimal
 // digits, 0 if none, held at 2147483647 so that a huge number is still

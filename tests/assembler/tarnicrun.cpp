@@ -1,0 +1,83 @@
+#include "tarnicrun.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+
+TarnicRun::TarnicRun()
+{
+    char name[] = "/tmp/tarnic-test-XXXXXX";
+    if (mkdtemp(name) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
+    folder = name;
+}
+
+TarnicRun::~TarnicRun()
+{
+    const std::string command = "chmod -R u+w '" + folder + "' && rm -rf '" + folder + "'";
+    if (std::system(command.c_str()) != 0) {
+        // Leftovers in /tmp are harmless.
+    }
+}
+
+void TarnicRun::WriteFile(const std::string& name, const std::string& bytes) const
+{
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+}
+
+std::string TarnicRun::ReadFile(const std::string& name) const
+{
+    std::ifstream in(Path(name), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TarnicResult TarnicRun::Run(const std::vector<std::string>& args) const
+{
+    // Both streams go to files beside the sources, so that no pipe can fill up.
+    const std::string outPath = Path(".stdout");
+    const std::string errPath = Path(".stderr");
+    const pid_t child = fork();
+    if (child == 0) {
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0 || chdir(folder.c_str()) != 0)
+            _exit(127);
+        dup2(out, 1);
+        dup2(err, 2);
+        std::vector<char*> argv{const_cast<char*>(TARNIC_PATH)};
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(TARNIC_PATH, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    TarnicResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = ReadFile(".stdout");
+    result.err = ReadFile(".stderr");
+    std::remove(outPath.c_str());
+    std::remove(errPath.c_str());
+    return result;
+}
+
+TarnicResult TarnicRun::Assemble(const std::string& source) const
+{
+    WriteFile("prog.src", source);
+    std::remove(Path("prog.mic").c_str());
+    TarnicResult result = Run({"prog.src"});
+    std::ifstream mic(Path("prog.mic"), std::ios::binary);
+    result.micExists = static_cast<bool>(mic);
+    result.mic = ReadFile("prog.mic");
+    return result;
+}

@@ -1,0 +1,38 @@
+// Runs the tarnic program on a source in a private folder and collects
+// everything it produces.
+#ifndef TARNIC_TESTS_TARNICRUN_H
+#define TARNIC_TESTS_TARNICRUN_H
+
+#include <string>
+#include <vector>
+
+struct TarnicResult {
+    int exitCode = -1;
+    std::string out;  // standard output
+    std::string err;  // standard error
+    std::string mic;  // the .mic file, empty when it does not exist
+    bool micExists = false;
+};
+
+class TarnicRun {
+public:
+    TarnicRun();
+    ~TarnicRun();
+    TarnicRun(const TarnicRun&) = delete;
+    TarnicRun& operator=(const TarnicRun&) = delete;
+
+    const std::string& Folder() const { return folder; }
+    std::string Path(const std::string& name) const { return folder + "/" + name; }
+    void WriteFile(const std::string& name, const std::string& bytes) const;
+    std::string ReadFile(const std::string& name) const;
+
+    // Runs tarnic with the given arguments in the folder.
+    TarnicResult Run(const std::vector<std::string>& args) const;
+    // Writes source as prog.src and assembles it.
+    TarnicResult Assemble(const std::string& source) const;
+
+private:
+    std::string folder;
+};
+
+#endif

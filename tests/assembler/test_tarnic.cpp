@@ -1,0 +1,238 @@
+// End-to-end runs of tarnic: source text in, exit code, standard output,
+// standard error and the .mic file out, byte for byte.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver.h"
+#include "tarnicrun.h"
+
+namespace {
+
+std::string E(int line, const std::string& message)
+{
+    return "error:" + std::to_string(line) + ":" + message + "\n";
+}
+
+std::string Field(const std::string& name)
+{
+    return "El campo \"" + name + "\" ya ha sido utilizado";
+}
+
+const std::string kBadRegister = "N\xfa" "mero de registro incorrecto";
+const std::string kNop = "4E00009040000000";
+
+struct Case {
+    const char* name;
+    std::string source;
+    std::string err;
+    std::string mic;
+    std::string out = "";
+};
+
+const Case kCases[] = {
+    {"complete_program",
+     "program demo\nequ acc r10;\norg 16;\nstart: acc = acc + r1, jump(start, nuz);\nhalt\nend\n",
+     "", "0010 030100B042810010\n0011 CE00009040000000\n"},
+    {"encoding_defaults", "program nop end", "", "0000 " + kNop + "\n"},
+    {"encoding_jump", "program nop; jump(5) end", "", "0000 " + kNop + "\n0001 4300009040000005\n"},
+    {"encoding_move", "program nop; nop; r3 = r1 end", "",
+     "0000 " + kNop + "\n0001 " + kNop + "\n0002 4E0000B100C10000\n"},
+    {"encoding_move_with_shift", "program org 2; r3 = r1, asr end", "", "0002 4E0400D100C10000\n"},
+    {"encoding_breakpoint", "program org 291; halt end", "", "0123 CE00009040000000\n"},
+    {"label_after_program", "program main: nop end", "", "0000 " + kNop + "\n"},
+    {"named_constants_become_registers",
+     "program\nequ acc r5;\nequ x ira2;\nequ q rq;\nACC = x + q\nend", "", "0000 4E0000B011600000\n"},
+    {"numbers_in_three_bases",
+     "program jump($FF); jump(%17); jump(017); jump($100000001); jump($12345) end", "",
+     "0000 43000090400000FF\n0001 430000904000000F\n0002 4300009040000011\n"
+     "0003 4300009040000001\n0004 4300009040002345\n"},
+    {"keywords_in_any_case", "PROGRAM NOP; Nop; nOp END", "",
+     "0000 " + kNop + "\n0001 " + kNop + "\n0002 " + kNop + "\n"},
+    {"forward_label", "program\njump(later);\nlater: nop\nend", "", "0000 4300009040000001\n0001 " + kNop + "\n"},
+
+    // Syntax errors: one line, and the second pass never runs.
+    {"semicolon_before_end", "program\nnop;\nend\n", E(3, "parse error"), ""},
+    {"no_statement", "program end", E(1, "parse error"), ""},
+    {"token_after_end", "program nop end\nnop", E(2, "parse error"), ""},
+    {"equ_of_a_constant", "program\nequ x r1;\nequ x r2;\nnop\nend", E(3, "parse error"), ""},
+    {"move_into_ir_a_field", "program\nira1 = r2\nend", E(3, "parse error"), ""},
+    {"octal_digit_eight_splits", "program jump(%78) end", E(1, "parse error"), ""},
+    {"comment_eats_end", "program nop {open\n end", E(2, "parse error"), ""},
+
+    // Statement checks, with the pass and line that report them.
+    {"origin_out_of_range", "program\norg 4096;\nnop\nend", E(2, "Direcci\xf3n fuera de rango"), "1000 " + kNop + "\n"},
+    {"origin_wraps_address", "program org 65540; nop end", E(1, "Direcci\xf3n fuera de rango"), "0004 " + kNop + "\n"},
+    {"unknown_target", "program\njump(nowhere)\nend", E(2, "Identificador desconocido"), "0000 4300009040000000\n"},
+    {"label_twice", "program\na: nop;\nA: nop\nend", E(3, "Identificador declarado dos veces"),
+     "0000 " + kNop + "\n0001 " + kNop + "\n"},
+    {"name_too_long", "program\nabcdefghijklmnopq: nop\nend", E(2, "Identificador demasiado largo"), "0000 " + kNop + "\n"},
+    {"long_constants_collide",
+     "program\nequ abcdefghijklmnoX r1;\nequ abcdefghijklmnoY r2;\nnop\nend",
+     E(3, "Identificador definido por duplicado") + E(2, "Identificador demasiado largo") +
+         E(3, "Identificador demasiado largo") + E(3, "Identificador definido por duplicado"),
+     "0000 " + kNop + "\n"},
+    {"register_above_63_as_move_source", "program\nr1 = r64\nend", E(2, kBadRegister) + E(3, kBadRegister),
+     "0000 4E0000B100400000\n"},
+    {"register_63_is_fine", "program r63 = r1 end", "", "0000 4E0000B10FC10000\n"},
+
+    // Messages raised after the following token name that token's line.
+    {"shift_with_nothing_to_shift", "program\nasr\n\nend", E(4, "No hay nada que desplazar"), "0000 4E04009040000000\n"},
+    {"ret_completed_by_next_token", "program\nret,\nret\n\nend", E(5, Field("CondEnable")) + E(5, Field("Sequencer")),
+     "0000 4A00009040000000\n"},
+    {"sequencer_twice", "program\njump(5), call(6)\nend",
+     E(2, Field("CondEnable")) + E(2, Field("Sequencer")) + E(2, Field("ConstantAddr")), "0000 4100009040000006\n"},
+    {"unary_then_move", "program incr(r1), r2 = r3 end",
+     E(1, Field("AluFunction")) + E(1, Field("AluSource")) + E(1, Field("RegB")) + E(1, Field("RegSelect")) +
+         E(1, Field("AluDest")),
+     "0000 4E0001B100830000\n"},
+
+    // Lexical details.
+    {"comment_lines_are_counted", "program { one\ntwo\nthree }\nnop;\nr1 = r2 + r3\nend",
+     E(5, "Operando destino incompatible con fuentes"), "0000 " + kNop + "\n0001 " + kNop + "\n"},
+    {"carriage_returns_alone", "program\rnop;\rr1 = r2 + r3\rend", E(3, "Operando destino incompatible con fuentes"),
+     "0000 " + kNop + "\n0001 " + kNop + "\n"},
+    {"carriage_return_line_feed", "program\r\nnop;\r\nr1 = r2 + r3\r\nend",
+     E(3, "Operando destino incompatible con fuentes"), "0000 " + kNop + "\n0001 " + kNop + "\n"},
+    {"stray_hash_only_on_standard_output", "program\nnop #\nend", "", "0000 " + kNop + "\n",
+     "Unrecognized character: (35) #\nUnrecognized character: (35) #\n"},
+    {"latin1_byte_outside_comment", "program nop \xe9 end", "", "0000 " + kNop + "\n",
+     "Unrecognized character: (-23) \xe9\nUnrecognized character: (-23) \xe9\n"},
+    {"closing_brace_outside_comment", "program { a { b } nop } end", "", "0000 " + kNop + "\n",
+     "Unrecognized character: (125) }\nUnrecognized character: (125) }\n"},
+    {"unterminated_comment_at_end", "program nop end {never closed\n\n", "", "0000 " + kNop + "\n"},
+};
+
+class TarnicCases : public ::testing::TestWithParam<Case> {};
+
+TEST_P(TarnicCases, AssemblesAsSpecified)
+{
+    const Case& c = GetParam();
+    TarnicRun run;
+    const TarnicResult result = run.Assemble(c.source);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_TRUE(result.micExists);
+    EXPECT_EQ(result.mic, c.mic);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, TarnicCases, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(TarnicMessages, AccentedLettersAreLatin1)
+{
+    TarnicRun run;
+    const TarnicResult result = run.Assemble("program r1 = r99 end");
+    // "Número" starts with the bytes 4E FA 6D 65 72 6F.
+    EXPECT_NE(result.err.find("error:1:\x4e\xfa\x6d\x65\x72\x6f"), std::string::npos) << result.err;
+}
+
+TEST(TarnicCommandLine, WrongArgumentCountPrintsUsage)
+{
+    TarnicRun run;
+    const std::string usage = "Error en los par\xe1metros. Sintaxis: vessa fuente\n";
+    for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{"a.src", "b.src"}}) {
+        const TarnicResult result = run.Run(args);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, usage);
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+TEST(TarnicCommandLine, MissingSourceIsReported)
+{
+    TarnicRun run;
+    const TarnicResult result = run.Run({"no/such.src"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "Fichero no encontrado: no/such.src\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(TarnicCommandLine, UncreatableOutputIsReported)
+{
+    TarnicRun run;
+    run.WriteFile("prog.src", "program nop end");
+    // A folder in the output's place cannot be opened for writing, not even by root.
+    ASSERT_EQ(mkdir(run.Path("prog.mic").c_str(), 0700), 0);
+    const TarnicResult result = run.Run({"prog.src"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.out, "Error al crear el fichero de salida\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(TarnicCommandLine, OutputThatIsTheSourceLeavesItAlone)
+{
+    TarnicRun run;
+    const std::string program = "program nop end\n";
+    run.WriteFile("prog.mic", program);
+    ASSERT_EQ(symlink("prog.mic", run.Path("link.src").c_str()), 0);
+    ASSERT_EQ(symlink("prog.mic", run.Path("link.mic").c_str()), 0);
+    for (const char* source : {"prog.mic", "link.src"}) {
+        const TarnicResult result = run.Run({source});
+        EXPECT_EQ(result.exitCode, 3) << source;
+        EXPECT_EQ(result.out, "Error al crear el fichero de salida\n") << source;
+        EXPECT_EQ(run.ReadFile("prog.mic"), program) << source;
+    }
+}
+
+TEST(TarnicCommandLine, OverlongTokenIsFatal)
+{
+    TarnicRun run;
+    const TarnicResult fits = run.Assemble("program jump(" + std::string(8191, '1') + ") end");
+    EXPECT_EQ(fits.exitCode, 0);
+    const TarnicResult tooLong = run.Assemble("program jump(" + std::string(8192, '1') + ") end");
+    EXPECT_EQ(tooLong.exitCode, 2);
+    EXPECT_EQ(tooLong.err, "token too large, exceeds YYLMAX\n");
+    // Comments and blanks are no tokens, however long.
+    const TarnicResult comment = run.Assemble("program {" + std::string(20000, 'x') + "} nop" +
+                                              std::string(20000, ' ') + "end");
+    EXPECT_EQ(comment.exitCode, 0);
+    EXPECT_EQ(comment.mic, "0000 " + kNop + "\n");
+}
+
+TEST(TarnicExamples, AssembleWithoutErrors)
+{
+    TarnicRun run;
+    const std::string folder = std::string(TEST_SOURCE_DIR) + "/examples";
+    DIR* examples = opendir(folder.c_str());
+    ASSERT_NE(examples, nullptr);
+    int count = 0;
+    while (const dirent* entry = readdir(examples)) {
+        const std::string name = entry->d_name;
+        if (name.size() < 5 || name.compare(name.size() - 4, 4, ".src") != 0)
+            continue;
+        std::ifstream in(folder + "/" + name, std::ios::binary);
+        const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const TarnicResult result = run.Assemble(source);
+        EXPECT_EQ(result.exitCode, 0) << name;
+        EXPECT_EQ(result.err, "") << name;
+        EXPECT_EQ(result.out, "") << name;
+        EXPECT_FALSE(result.mic.empty()) << name;
+        ++count;
+    }
+    closedir(examples);
+    EXPECT_GE(count, 3);
+}
+
+TEST(TarnicOutputName, ReplacesOnlyTheExtensionOfTheFile)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"prog.src", "prog.mic"},         {"prog.v1.src", "prog.v1.mic"},
+        {"prog.", "prog.mic"},            {"prog", "prog.mic"},
+        {"a.b/prog", "a.b/prog.mic"},     {"C:\\x.y\\prog", "C:\\x.y\\prog.mic"},
+        {"C:\\x\\prog.src", "C:\\x\\prog.mic"}, {"./prog.src", "./prog.mic"},
+    };
+    for (const auto& [source, output] : cases)
+        EXPECT_EQ(OutputFileName(source), output) << source;
+}
+
+}  // namespace
