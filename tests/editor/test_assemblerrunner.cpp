@@ -1,0 +1,189 @@
+// Running the assembler: exit codes, the captured lines in Latin-1, paths
+// that a shell would misread, and the windows kept disabled meanwhile.
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/stdpaths.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include "assemblerrunner.h"
+#include "guitest.h"
+
+namespace {
+
+// A folder of its own with a stand-in assembler written as a shell script.
+class FakeAssembler {
+public:
+    explicit FakeAssembler(const std::string& body)
+    {
+        folder = wxFileName::CreateTempFileName("kestrel-runner");
+        wxRemoveFile(folder);
+        wxMkdir(folder);
+        program = folder + "/tarnic";
+        // Written as bytes, so that the script can print Latin-1 text.
+        FILE* script = fopen(program.fn_str(), "wb");
+        const std::string text = "#!/bin/sh\n" + body + "\n";
+        fwrite(text.data(), 1, text.size(), script);
+        fclose(script);
+        wxExecute("chmod +x " + program, wxEXEC_SYNC);
+    }
+    ~FakeAssembler() { wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE); }
+
+    wxString folder;
+    wxString program;
+};
+
+std::vector<wxString> Lines(const wxArrayString& lines)
+{
+    return std::vector<wxString>(lines.begin(), lines.end());
+}
+
+TEST(AssemblerRunner, ReturnsTheExitCodeAndTheLinesOfBothStreams)
+{
+    // "\351" and "\372" are é and ú in Latin-1.
+    FakeAssembler fake("printf 'Unrecognized character: (35) #\\n' \n"
+                       "printf 'error:3:Direcci\\363n fuera de rango\\n' >&2\n"
+                       "printf 'error:12:N\\372mero de registro incorrecto\\r\\n' >&2\n"
+                       "printf 'error:1:Ya se est\\341 efecuando' >&2\n"
+                       "exit 0");
+    AssemblerRunner runner(fake.program);
+    EXPECT_EQ(0, runner.Run("prog.src"));
+    EXPECT_EQ((std::vector<wxString>{wxString::FromUTF8("error:3:Dirección fuera de rango"),
+                                     wxString::FromUTF8("error:12:Número de registro incorrecto"),
+                                     wxString::FromUTF8("error:1:Ya se está efecuando")}),
+              Lines(runner.GetErrorLines()));
+    EXPECT_EQ(std::vector<wxString>{"Unrecognized character: (35) #"},
+              Lines(runner.GetOutputLines()));
+}
+
+TEST(AssemblerRunner, ReportsFailuresToRun)
+{
+    FakeAssembler fake("echo 'Fichero no encontrado: x'; exit 2");
+    AssemblerRunner exitsWithTwo(fake.program);
+    EXPECT_EQ(2, exitsWithTwo.Run("x"));
+
+    AssemblerRunner missing(fake.folder + "/no-such-program");
+    EXPECT_EQ(wxString(), missing.FindAssembler());
+    EXPECT_EQ(-1, missing.Run("x"));
+    EXPECT_TRUE(missing.GetErrorLines().empty());
+
+    // A file that is there but cannot be run.
+    wxExecute("chmod -x " + fake.program, wxEXEC_SYNC);
+    EXPECT_EQ(-1, exitsWithTwo.Run("x"));
+}
+
+TEST(AssemblerRunner, ClearsTheLinesOfTheRunBefore)
+{
+    FakeAssembler fake("[ -e \"$1\" ] && echo error:1:x >&2; exit 0");
+    AssemblerRunner runner(fake.program);
+    EXPECT_EQ(0, runner.Run(fake.program));
+    EXPECT_EQ(1u, runner.GetErrorLines().size());
+    EXPECT_EQ(0, runner.Run(fake.folder + "/absent"));
+    EXPECT_TRUE(runner.GetErrorLines().empty());
+}
+
+TEST(AssemblerRunner, PassesThePathAsOneUninterpretedArgument)
+{
+    FakeAssembler fake("printf '%s\\n' \"$#\" \"$1\" > \"$(dirname \"$0\")/received\"");
+    const wxString names[] = {
+        "with blanks and \"quotes\" $(touch x) `touch y`; touch z.src",
+        "-leading dash.src",
+        "'single' & | > < * ?.src",
+        wxString::FromUTF8("acentuación ñ.src"),
+    };
+    for (const wxString& name : names) {
+        SCOPED_TRACE(name);
+        const wxString source = fake.folder + "/" + name;
+        AssemblerRunner runner(fake.program);
+        EXPECT_EQ(0, runner.Run(source));
+        wxString received;
+        wxFFile(fake.folder + "/received").ReadAll(&received, *wxConvFileName);
+        EXPECT_EQ("1\n" + source + "\n", received);
+    }
+    wxArrayString files;
+    wxDir::GetAllFiles(fake.folder, &files);
+    EXPECT_EQ(2u, files.size()) << "nothing but the script and its record";
+    for (const char* stray : {"x", "y", "z.src"})
+        EXPECT_FALSE(wxFileExists(stray)) << stray;
+}
+
+TEST(AssemblerRunner, ReadsLongOutputWithoutBlocking)
+{
+    FakeAssembler fake("i=0; while [ $i -lt 20000 ]; do echo \"error:$i:parse error\" >&2;"
+                       " echo \"out $i\"; i=$((i+1)); done");
+    AssemblerRunner runner(fake.program);
+    EXPECT_EQ(0, runner.Run("x"));
+    ASSERT_EQ(20000u, runner.GetErrorLines().size());
+    EXPECT_EQ("error:19999:parse error", runner.GetErrorLines().Last());
+    EXPECT_EQ(20000u, runner.GetOutputLines().size());
+}
+
+TEST(AssemblerRunner, DisablesTheWindowsWhileItWaits)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "runner");
+    frame->Show();
+    PumpEvents();
+    FakeAssembler fake("sleep 1");
+    bool enabledDuringRun = true;
+    bool looked = false;
+    wxTimer probe;
+    probe.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        enabledDuringRun = frame->IsEnabled();
+        looked = true;
+    });
+    probe.StartOnce(300);
+    AssemblerRunner runner(fake.program);
+    EXPECT_EQ(0, runner.Run("x"));
+    EXPECT_TRUE(looked);
+    EXPECT_FALSE(enabledDuringRun);
+    EXPECT_TRUE(frame->IsEnabled());
+    frame->Destroy();
+    PumpEvents();
+}
+
+TEST(AssemblerRunner, FindsTarnicBesideTheProgramOrOnThePath)
+{
+    const wxString beside = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath()
+                            + "/tarnic";
+    FakeAssembler onPath("exit 0");
+    wxString savedPath;
+    wxGetEnv("PATH", &savedPath);
+    wxSetEnv("PATH", onPath.folder + ":" + savedPath);
+    const wxString found = AssemblerRunner().FindAssembler();
+    wxSetEnv("PATH", savedPath);
+    EXPECT_EQ(wxFileExists(beside) ? beside : onPath.program, found);
+}
+
+TEST(AssemblerRunner, SplitsAnErrorLineIntoLineAndMessage)
+{
+    struct Case {
+        const char* line;
+        const char* number;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"error:3:Identificador declarado dos veces", "3", "Identificador declarado dos veces"},
+        {"error:12:El campo \"Sequencer\" ya ha sido utilizado", "12",
+         "El campo \"Sequencer\" ya ha sido utilizado"},
+        {"error:7:first:second", "7", "first"},
+        {"error::no number", "", "no number"},
+        {"error:4", "4", ""},
+        {"token too large, exceeds YYLMAX", "", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        wxString number = "old";
+        wxString message = "old";
+        AssemblerRunner::SplitErrorLine(c.line, number, message);
+        EXPECT_EQ(c.number, number);
+        EXPECT_EQ(c.message, message);
+    }
+}
+
+} // namespace
