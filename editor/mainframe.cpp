@@ -1,0 +1,403 @@
+#include "mainframe.h"
+
+#include <wx/config.h>
+#include <wx/html/helpctrl.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/stc/stc.h>
+#include <wx/toolbar.h>
+
+#include "app.h"
+#include "menutoolbar.h"
+#include "rebar.h"
+#include "rebarcontainer.h"
+#include "rebarheightevent.h"
+#include "resources.h"
+#include "stc.h"
+
+namespace {
+// Size of the window on first start; the position is left to the desktop.
+const wxSize kDefaultFrameSize(800, 600);
+const int kErrorListHeight = 120;
+}
+
+wxBEGIN_EVENT_TABLE(MainFrame, wxRebarFrame)
+    EVT_MENU(wxID_OPEN, MainFrame::OnOpen)
+    EVT_MENU(wxID_NEW, MainFrame::OnNew)
+    EVT_MENU(wxID_SAVE, MainFrame::OnSave)
+    EVT_MENU(wxID_SAVEAS, MainFrame::OnSaveAs)
+    EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, MainFrame::OnRecentFile)
+    EVT_MENU(wxID_EXIT, MainFrame::OnQuit)
+    EVT_MENU(wxID_UNDO, MainFrame::OnEdit)
+    EVT_MENU(wxID_REDO, MainFrame::OnEdit)
+    EVT_MENU(wxID_CUT, MainFrame::OnEdit)
+    EVT_MENU(wxID_COPY, MainFrame::OnEdit)
+    EVT_MENU(wxID_PASTE, MainFrame::OnEdit)
+    EVT_MENU(ID_ASSEMBLE, MainFrame::OnAssemble)
+    EVT_MENU(wxID_HELP, MainFrame::OnHelp)
+    EVT_MENU(wxID_ABOUT, MainFrame::OnAbout)
+    EVT_MENU_RANGE(ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST, MainFrame::OnLanguage)
+    EVT_STC_CHARADDED(ID_EDITOR, MainFrame::OnCharAdded)
+    EVT_STC_MODIFIED(ID_EDITOR, MainFrame::OnModified)
+    EVT_CLOSE(MainFrame::OnClose)
+    EVT_LIST_ITEM_ACTIVATED(ID_ERROR_LIST, MainFrame::OnErrorActivated)
+    EVT_UPDATE_UI_RANGE(wxID_NEW, wxID_PASTE, MainFrame::OnUpdateUI)
+    EVT_UPDATE_UI(ID_STATUS_BAR, MainFrame::OnUpdateUI)
+    EVT_SIZE(MainFrame::OnSize)
+    EVT_ICONIZE(MainFrame::OnIconize)
+    EVT_REBAR_HEIGHT(wxID_ANY, MainFrame::OnRebarHeight)
+wxEND_EVENT_TABLE()
+
+MainFrame::MainFrame(wxWindow* parent)
+    : wxRebarFrame(parent, wxID_ANY, _("Kestrel"), wxDefaultPosition, kDefaultFrameSize,
+                   wxDEFAULT_FRAME_STYLE, "rebarframe"),
+      fileHistory(9, wxID_FILE1)
+{
+    SetIcons(LoadResourceIcons("APP_ICON"));
+
+    CreateStatusBar(3, wxST_SIZEGRIP, ID_STATUS_BAR, "status_line");
+    const int widths[] = {-1, 140, 100};
+    SetStatusWidths(3, widths);
+
+    bandContainer = new RebarContainer(this);
+    rebar = new wxRebar(bandContainer, wxID_ANY, wxEmptyString);
+    wxMenuToolbar* menuToolbar = new wxMenuToolbar(rebar, wxID_ANY, wxEmptyString);
+    wxMenuBar* menuBar = CreateMenus();
+    wxToolBar* toolBar = CreateTools();
+
+    CreateClientArea();
+
+    menuToolbar->SetMenuBar(menuBar);
+    menuToolbar->SetSize(menuToolbar->GetButtonsSize());
+    rebar->AddBand(menuToolbar, ID_MENU_BAND, true, true);
+    SetMenuToolbar(menuToolbar);
+    rebar->AddBand(toolBar, ID_TOOL_BAND, true, true);
+
+    UpdateTitle();
+    RestoreFramePosition("MainFrame");
+
+    wxSplitterWindow* splitter = static_cast<wxSplitterWindow*>(editor->GetParent());
+    splitter->SplitHorizontally(editor, errorList, -kErrorListHeight);
+
+    Show(true);
+    menuToolbar->SetFocus();
+    editor->SetFocus();
+}
+
+MainFrame::~MainFrame()
+{
+    // The help window is a top-level window of its own; it goes with us, so
+    // that closing the main window still ends the program.
+    if (wxHtmlHelpController* help = wxGetApp().GetHelpController())
+        help->Quit();
+}
+
+wxMenuBar* MainFrame::CreateMenus()
+{
+    wxMenuBar* menuBar = new wxMenuBar;
+    wxMenu* recentFiles = new wxMenu;
+    fileHistory.UseMenu(recentFiles);
+    fileHistory.Load(*wxConfigBase::Get());
+
+    wxMenu* fileMenu = new wxMenu;
+    fileMenu->Append(wxID_NEW, _("&New\tCtrl+N"), _("Create a new source file"));
+    fileMenu->Append(wxID_OPEN, _("&Open...\tCtrl+O"), _("Open a saved file"));
+    fileMenu->Append(wxID_SAVE, _("&Save\tCtrl+S"), _("Save the current file"));
+    fileMenu->Append(wxID_SAVEAS, _("&Save As..."), _("Save the file with another name"));
+    fileMenu->AppendSeparator();
+    fileMenu->Append(ID_RECENT_FILES, _("Recent Files"), recentFiles);
+    fileMenu->AppendSeparator();
+    fileMenu->Append(wxID_EXIT, _("Exit\tCtrl+Q"), _("Exit Kestrel"));
+    menuBar->Append(fileMenu, _("&File"));
+
+    wxMenu* editMenu = new wxMenu;
+    editMenu->Append(wxID_UNDO, _("&Undo\tCtrl+Z"), _("Undo the last editing operation"));
+    editMenu->Append(wxID_REDO, _("&Redo\tCtrl+Y"), _("Redo the last editing operation"));
+    editMenu->AppendSeparator();
+    editMenu->Append(wxID_CUT, _("Cu&t\tCtrl+X"),
+                     _("Copy the selected text to the clipboard and erase it"));
+    editMenu->Append(wxID_COPY, _("&Copy\tCtrl+C"), _("Copy the selected text to the clipboard"));
+    editMenu->Append(wxID_PASTE, _("&Paste\tCtrl+V"), _("Paste text from the clipboard"));
+    menuBar->Append(editMenu, _("&Edit"));
+
+    wxMenu* assemblerMenu = new wxMenu;
+    assemblerMenu->Append(ID_ASSEMBLE, _("&Assemble\tCtrl+A"), _("Compile the current file"));
+    menuBar->Append(assemblerMenu, _("&Assembler"));
+
+    wxMenu* languageMenu = new wxMenu;
+    BuildLanguageMenu(languageMenu);
+    menuBar->Append(languageMenu, _("&Language"));
+
+    wxMenu* helpMenu = new wxMenu;
+    helpMenu->Append(wxID_HELP, _("&Contents...\tF1"), _("Show the help file"));
+    helpMenu->Append(wxID_ABOUT, _("&About..."), _("Show information about this program"));
+    menuBar->Append(helpMenu, _("&Help"));
+    return menuBar;
+}
+
+wxToolBar* MainFrame::CreateTools()
+{
+    struct Tool {
+        int id;
+        const char* bitmap;
+        wxString label;
+    };
+    const Tool tools[] = {
+        {wxID_NEW, "BMP_NEW", _("New")},      {wxID_OPEN, "BMP_OPEN", _("Open")},
+        {wxID_SAVE, "BMP_SAVE", _("Save")},   {wxID_SEPARATOR, nullptr, wxString()},
+        {wxID_UNDO, "BMP_UNDO", _("Undo")},   {wxID_REDO, "BMP_REDO", _("Redo")},
+        {wxID_SEPARATOR, nullptr, wxString()},
+        {wxID_CUT, "BMP_CUT", _("Cut")},      {wxID_COPY, "BMP_COPY", _("Copy")},
+        {wxID_PASTE, "BMP_PASTE", _("Paste")},
+    };
+    wxToolBar* toolBar =
+        new wxToolBar(rebar, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                      wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER | wxTB_NOALIGN | wxNO_BORDER,
+                      "toolbar");
+    toolBar->SetToolBitmapSize(wxSize(16, 16));
+    for (const Tool& tool : tools) {
+        if (tool.id == wxID_SEPARATOR) {
+            toolBar->AddSeparator();
+            continue;
+        }
+        wxBitmap bitmap = LoadResourceBitmap(tool.bitmap);
+        if (bitmap.IsOk())
+            bitmap.SetMask(new wxMask(bitmap, wxColour(255, 0, 255)));
+        toolBar->AddTool(tool.id, tool.label, bitmap, tool.label);
+    }
+    toolBar->Realize();
+    // The band takes its child's size as its minimum.
+    toolBar->SetSize(toolBar->GetBestSize());
+    return toolBar;
+}
+
+void MainFrame::CreateClientArea()
+{
+    clientPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+    wxSplitterWindow* splitter = new wxSplitterWindow(clientPanel, wxID_ANY, wxDefaultPosition,
+                                                      wxDefaultSize, wxSP_LIVE_UPDATE, "splitter");
+    editor = new Stc(splitter, ID_EDITOR);
+    SetupEditor(editor);
+
+    errorList = new wxListCtrl(splitter, ID_ERROR_LIST, wxDefaultPosition, wxDefaultSize,
+                               wxLC_REPORT, wxDefaultValidator, "listCtrl");
+    errorList->InsertColumn(0, _("Line"), wxLIST_FORMAT_LEFT, 50);
+    errorList->InsertColumn(1, _("Error"), wxLIST_FORMAT_LEFT, 500);
+
+    // The editor takes every change of the window's height.
+    splitter->SetSashGravity(1.0);
+    sizer->Add(splitter, 1, wxEXPAND | wxALL, 0);
+    clientPanel->SetSizer(sizer);
+}
+
+void MainFrame::BuildLanguageMenu(wxMenu* menu)
+{
+    // filled by the language commands
+    languageIds.push_back(wxLANGUAGE_ENGLISH);
+    menu->AppendRadioItem(ID_LANGUAGE_FIRST, "English");
+}
+
+void MainFrame::SetupEditor(Stc*)
+{
+    // filled by the source editing commands
+}
+
+// --- Geometry --------------------------------------------------------------
+
+void MainFrame::RestoreFramePosition(const wxString& group)
+{
+    wxConfigBase* config = wxConfigBase::Get();
+    config->SetPath(group);
+    bool maximized = false;
+    if (config->Read("IsMaximized", &maximized)) {
+        Maximize(maximized);
+        // -1 keeps the current coordinate or size.
+        SetSize(config->ReadLong("PosX", -1), config->ReadLong("PosY", -1),
+                config->ReadLong("SizeW", -1), config->ReadLong("SizeH", -1),
+                wxSIZE_USE_EXISTING);
+        if (config->ReadBool("IsIconized", false))
+            Iconize(true);
+    }
+    config->SetPath("..");
+}
+
+void MainFrame::SaveFramePosition(const wxString& group)
+{
+    const bool iconized = IsIconized();
+    const bool maximized = IsMaximized();
+    wxConfigBase* config = wxConfigBase::Get();
+    config->SetPath(group);
+    if (!maximized) {
+        const wxRect rect = iconized ? wxRect(-1, -1, -1, -1) : GetRect();
+        config->Write("PosX", rect.x);
+        config->Write("PosY", rect.y);
+        config->Write("SizeW", rect.width);
+        config->Write("SizeH", rect.height);
+    }
+    config->Write("IsMaximized", maximized);
+    config->Write("IsIconized", iconized);
+    config->SetPath("..");
+}
+
+// --- Layout ------------------------------------------------------------------
+
+void MainFrame::OnSize(wxSizeEvent&)
+{
+    if (!rebar || !clientPanel)
+        return;
+    const wxSize client = GetClientSize();
+    const int bands = rebar->GetBarHeight();
+    bandContainer->SetSize(0, 0, client.x, bands, wxSIZE_AUTO);
+    rebar->SetSize(0, 0, client.x, bands, wxSIZE_AUTO);
+    clientPanel->SetSize(0, bands, client.x, client.y - bands, wxSIZE_AUTO);
+}
+
+void MainFrame::OnIconize(wxIconizeEvent& event)
+{
+    // Nothing is laid out while minimised; catch up when restored.
+    SendSizeEvent();
+    event.Skip();
+}
+
+void MainFrame::OnRebarHeight(wxRebarHeightEvent&)
+{
+    SendSizeEvent();
+}
+
+// --- Document --------------------------------------------------------------
+
+void MainFrame::UpdateTitle()
+{
+    // filled by the document commands
+    wxString title = "Kestrel - [";
+    title += fileName.empty() ? _("Untitled") : fileName;
+    if (editor && editor->GetModify())
+        title += " *";
+    title += "]";
+    SetTitle(title);
+}
+
+bool MainFrame::QuerySaveChanges()
+{
+    // filled by the document commands
+    return true;
+}
+
+bool MainFrame::SaveDocument()
+{
+    // filled by the document commands
+    return false;
+}
+
+bool MainFrame::SaveDocumentAs()
+{
+    // filled by the document commands
+    return false;
+}
+
+void MainFrame::ClearErrorMarker()
+{
+    // filled by the source editing commands
+    editor->MarkerDeleteAll(ERROR_MARKER);
+}
+
+void MainFrame::MarkErrorLine(int)
+{
+    // filled by the source editing commands
+}
+
+void MainFrame::OnOpen(wxCommandEvent&)
+{
+    // filled by the document commands
+}
+
+void MainFrame::OnNew(wxCommandEvent&)
+{
+    // filled by the document commands
+}
+
+void MainFrame::OnSave(wxCommandEvent&)
+{
+    // filled by the document commands
+}
+
+void MainFrame::OnSaveAs(wxCommandEvent&)
+{
+    // filled by the document commands
+}
+
+void MainFrame::OnRecentFile(wxCommandEvent&)
+{
+    // filled by the document commands
+}
+
+void MainFrame::OnQuit(wxCommandEvent&)
+{
+    Close(false);
+}
+
+void MainFrame::OnClose(wxCloseEvent& event)
+{
+    if (!QuerySaveChanges()) {
+        event.Veto();
+        return;
+    }
+    SaveFramePosition("MainFrame");
+    fileHistory.Save(*wxConfigBase::Get());
+    event.Skip();
+}
+
+// --- Editing -----------------------------------------------------------------
+
+void MainFrame::OnEdit(wxCommandEvent&)
+{
+    // filled by the edit commands
+}
+
+void MainFrame::OnUpdateUI(wxUpdateUIEvent&)
+{
+    // filled by the edit commands
+}
+
+void MainFrame::OnCharAdded(wxStyledTextEvent&)
+{
+    // filled by the edit commands
+}
+
+void MainFrame::OnModified(wxStyledTextEvent&)
+{
+    // filled by the edit commands
+}
+
+// --- Assembler, language, help -------------------------------------------------
+
+void MainFrame::OnAssemble(wxCommandEvent&)
+{
+    // filled by the assemble command
+}
+
+void MainFrame::OnErrorActivated(wxListEvent&)
+{
+    // filled by the assemble command
+}
+
+void MainFrame::OnLanguage(wxCommandEvent&)
+{
+    // filled by the language commands
+}
+
+void MainFrame::OnHelp(wxCommandEvent&)
+{
+    if (wxHtmlHelpController* help = wxGetApp().GetHelpController())
+        help->DisplayContents();
+}
+
+void MainFrame::OnAbout(wxCommandEvent&)
+{
+    // filled by the about box
+}

@@ -1,0 +1,96 @@
+// The editor's main window: band area with the menus and the tool bar on
+// top, the source editor above the error list, and the status bar.
+#ifndef KESTREL_MAINFRAME_H
+#define KESTREL_MAINFRAME_H
+
+#include <vector>
+
+#include <wx/filehistory.h>
+
+#include "rebarframe.h"
+
+class wxListCtrl;
+class wxListEvent;
+class wxPanel;
+class wxStyledTextEvent;
+class wxRebar;
+class wxRebarHeightEvent;
+class wxToolBar;
+class RebarContainer;
+class Stc;
+
+enum {
+    ID_EDITOR = 100,
+    ID_ASSEMBLE = 101,
+    ID_MENU_BAND = 102,
+    ID_TOOL_BAND = 103,
+    ID_ERROR_LIST = 104,
+    ID_RECENT_FILES = 105,
+    ID_STATUS_BAR = 106,
+    ID_LANGUAGE_FIRST = 124,
+    ID_LANGUAGE_LAST = 274
+};
+
+class MainFrame : public wxRebarFrame {
+public:
+    explicit MainFrame(wxWindow* parent);
+    ~MainFrame() override;
+
+    void RestoreFramePosition(const wxString& group);
+    void SaveFramePosition(const wxString& group);
+
+    void UpdateTitle();
+    bool QuerySaveChanges();
+    bool SaveDocument();
+    bool SaveDocumentAs();
+    void ClearErrorMarker();
+    void MarkErrorLine(int line);
+
+    Stc* GetEditor() const { return editor; }
+    wxListCtrl* GetErrorList() const { return errorList; }
+    wxRebar* GetRebar() const { return rebar; }
+    wxPanel* GetClientPanel() const { return clientPanel; }
+    RebarContainer* GetBandContainer() const { return bandContainer; }
+    wxFileHistory& GetFileHistory() { return fileHistory; }
+    const wxString& GetFileName() const { return fileName; }
+
+private:
+    wxMenuBar* CreateMenus();
+    wxToolBar* CreateTools();
+    void CreateClientArea();
+    void BuildLanguageMenu(wxMenu* menu);
+    void SetupEditor(Stc* stc);
+
+    void OnOpen(wxCommandEvent& event);
+    void OnNew(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event);
+    void OnSaveAs(wxCommandEvent& event);
+    void OnRecentFile(wxCommandEvent& event);
+    void OnQuit(wxCommandEvent& event);
+    void OnEdit(wxCommandEvent& event);
+    void OnAssemble(wxCommandEvent& event);
+    void OnHelp(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnLanguage(wxCommandEvent& event);
+    void OnCharAdded(wxStyledTextEvent& event);
+    void OnModified(wxStyledTextEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnErrorActivated(wxListEvent& event);
+    void OnUpdateUI(wxUpdateUIEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnIconize(wxIconizeEvent& event);
+    void OnRebarHeight(wxRebarHeightEvent& event);
+
+    wxRebar* rebar = nullptr;
+    wxPanel* clientPanel = nullptr;
+    RebarContainer* bandContainer = nullptr;
+    Stc* editor = nullptr;
+    wxListCtrl* errorList = nullptr;
+    wxString fileName;
+    wxFileHistory fileHistory;
+    std::vector<int> languageIds;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif
