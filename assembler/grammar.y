@@ -297,7 +297,9 @@ void EndInstruction()
 {
     if (!primeraPasada)
         WriteInstruction();
-    ++dir;
+    // Counting past the largest address wraps like the machine's counter
+    // instead of overflowing.
+    dir = static_cast<int>(static_cast<unsigned>(dir) + 1u);
 }
 
 void DefineConstant(const char* name, const char* value)

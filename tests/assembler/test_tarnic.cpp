@@ -71,6 +71,8 @@ const Case kCases[] = {
     // Statement checks, with the pass and line that report them.
     {"origin_out_of_range", "program\norg 4096;\nnop\nend", E(2, "Direcci\xf3n fuera de rango"), "1000 " + kNop + "\n"},
     {"origin_wraps_address", "program org 65540; nop end", E(1, "Direcci\xf3n fuera de rango"), "0004 " + kNop + "\n"},
+    {"address_counter_wraps", "program org 2147483647; nop; nop end", E(1, "Direcci\xf3n fuera de rango"),
+     "FFFF " + kNop + "\n0000 " + kNop + "\n"},
     {"unknown_target", "program\njump(nowhere)\nend", E(2, "Identificador desconocido"), "0000 4300009040000000\n"},
     {"label_twice", "program\na: nop;\nA: nop\nend", E(3, "Identificador declarado dos veces"),
      "0000 " + kNop + "\n0001 " + kNop + "\n"},
