@@ -1,0 +1,44 @@
+#include "languagecatalogs.h"
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+
+namespace {
+
+bool CatalogExists(const wxString& programDir, const wxString& canonicalName,
+                   const wxString& catalog)
+{
+    return wxFileName(programDir + "/Lang/" + canonicalName + "/" + catalog).FileExists();
+}
+
+} // namespace
+
+bool HasLanguageCatalogs(const wxString& programDir, const wxString& canonicalName)
+{
+    return CatalogExists(programDir, canonicalName, "messages.mo")
+        && CatalogExists(programDir, canonicalName, "wxstd.mo");
+}
+
+void EnumerateLanguages(const wxString& programDir, wxArrayString& names,
+                        std::vector<int>& ids)
+{
+    int offered = 0;
+    // The whole database: the toolkit numbers its languages up to the first
+    // identifier reserved for user-defined ones.
+    for (int id = wxLANGUAGE_UNKNOWN + 1; id < wxLANGUAGE_USER_DEFINED; ++id) {
+        const wxLanguageInfo* info = wxLocale::GetLanguageInfo(id);
+        if (!info || !HasLanguageCatalogs(programDir, info->CanonicalName))
+            continue;
+        // Plain English is the built-in language, offered below.
+        if (info->CanonicalName == "en")
+            continue;
+        // Entries beyond the menu's identifier range would reach no handler.
+        if (offered == kMaxLanguageEntries - 1)
+            break;
+        ++offered;
+        names.push_back(info->Description);
+        ids.push_back(id);
+    }
+    names.push_back("English");
+    ids.push_back(wxLANGUAGE_ENGLISH);
+}

@@ -1,0 +1,24 @@
+// Which interface languages have their translation catalogs installed in the
+// folder "Lang" below the program's folder.
+#ifndef KESTREL_LANGUAGECATALOGS_H
+#define KESTREL_LANGUAGECATALOGS_H
+
+#include <vector>
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+// The Language menu has command identifiers for this many entries; the fixed
+// "English" entry is one of them.
+enum { kMaxLanguageEntries = 151 };
+
+// True when Lang/<canonicalName>/ below programDir holds both catalogs,
+// "messages.mo" and "wxstd.mo", as regular files.
+bool HasLanguageCatalogs(const wxString& programDir, const wxString& canonicalName);
+
+// Appends the installed languages in the order of the toolkit's language
+// identifiers, then "English", which is always offered and always last.
+void EnumerateLanguages(const wxString& programDir, wxArrayString& names,
+                        std::vector<int>& ids);
+
+#endif
