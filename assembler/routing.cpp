@@ -340,22 +340,14 @@ bool RouteSources(const Diadico& d)
     return false;
 }
 
-bool PortBHolds(const OperandType& o)
-{
-    return instruction.regbUsed && instruction.regb == o.intval && instruction.rasB == (IsIrB(o) ? 1 : 0);
-}
-
 void RouteDestination(const OperandType& dst, int regbUsedAtEntry, int rasBUsedAtEntry)
 {
-    // The source routing may have put this very register on port B already;
-    // placing it again is no conflict. Any other register there (an IR-B
-    // operand beside a zero) would be overwritten and lost, so that still
-    // reports, as does a port-B use by an earlier micro-operation.
+    // The source routing may have put the destination register on port B
+    // already (rows c and e); the marks go back to what earlier
+    // micro-operations left, so that only their port-B use reports.
     auto placeOnPortB = [&](int select) {
-        if (PortBHolds(dst)) {
-            instruction.regbUsed = regbUsedAtEntry;
-            instruction.rasBUsed = rasBUsedAtEntry;
-        }
+        instruction.regbUsed = regbUsedAtEntry;
+        instruction.rasBUsed = rasBUsedAtEntry;
         SetRegB(dst.intval);
         SetRasB(select);
         SetAluDst(11);

@@ -11,6 +11,6 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DKESTREL_FUZZ=ON -DKESTREL_SANITI
 cmake --build build-fuzz --target fuzz_tarnic -j"$(nproc)"
 mkdir -p fuzz/corpus-work fuzz/crashes
 # Tokens of 8192 characters end tarnic on purpose; keep inputs below that.
-build-fuzz/fuzz/fuzz_tarnic -max_total_time="$seconds" -max_len=8000 -timeout=10 \
+build-fuzz/bin/fuzz_tarnic -max_total_time="$seconds" -max_len=8000 -timeout=10 \
     -close_fd_mask=3 -dict=fuzz/tarnic.dict -artifact_prefix=fuzz/crashes/ \
     fuzz/corpus-work fuzz/corpus examples
