@@ -1,0 +1,102 @@
+#include "sourcelexer.h"
+
+#include <vector>
+
+#include <wx/stc/stc.h>
+
+#include "sourcelanguage.h"
+
+void SourceLexer::Attach(wxStyledTextCtrl& stc)
+{
+    stc.SetLexer(wxSTC_LEX_CONTAINER);
+    stc.Bind(wxEVT_STC_STYLENEEDED, &SourceLexer::OnStyleNeeded);
+}
+
+void SourceLexer::OnStyleNeeded(wxStyledTextEvent& event)
+{
+    auto* stc = wxDynamicCast(event.GetEventObject(), wxStyledTextCtrl);
+    if (stc)
+        StyleTo(*stc, event.GetPosition());
+}
+
+void SourceLexer::StyleTo(wxStyledTextCtrl& stc, int endPos)
+{
+    // Restart at a line start: no token but a comment spans lines, and the
+    // comment state there follows from the style before it.
+    const int start = stc.PositionFromLine(stc.LineFromPosition(stc.GetEndStyled()));
+    const int lastLine = stc.LineFromPosition(endPos);
+    const int end = lastLine + 1 < stc.GetLineCount() ? stc.PositionFromLine(lastLine + 1)
+                                                      : stc.GetLength();
+    if (end <= start)
+        return;
+
+    const wxCharBuffer text = stc.GetTextRangeRaw(start, end);
+    std::vector<char> styles(end - start);
+    Classify(text.data(), styles.size(), IsInsideComment(stc, start), styles.data());
+    stc.StartStyling(start);
+    stc.SetStyleBytes(static_cast<int>(styles.size()), styles.data());
+}
+
+bool SourceLexer::IsInsideComment(wxStyledTextCtrl& stc, int pos)
+{
+    // A comment ends with the first "}", so a comment-styled character other
+    // than "}" leaves the comment open.
+    return pos > 0 && stc.GetStyleAt(pos - 1) == SourceLanguage::STYLE_COMMENT
+        && stc.GetCharAt(pos - 1) != '}';
+}
+
+bool SourceLexer::Classify(const char* text, std::size_t length, bool inComment, char* styles)
+{
+    std::size_t pos = 0;
+    while (pos < length) {
+        std::size_t end;
+        char style;
+        if (inComment || text[pos] == '{') {
+            end = pos + (inComment ? 0 : 1);
+            while (end < length && text[end] != '}')
+                ++end;
+            inComment = end == length;
+            if (!inComment)
+                ++end;
+            style = SourceLanguage::STYLE_COMMENT;
+        } else {
+            end = TokenEnd(text, length, pos, style);
+        }
+        for (; pos < end; ++pos)
+            styles[pos] = style;
+    }
+    return inComment;
+}
+
+// The longest token that starts at start and its style; a character that
+// starts no token is one default-styled character, as the scanner skips it.
+std::size_t SourceLexer::TokenEnd(const char* text, std::size_t length, std::size_t start, char& style)
+{
+    using L = SourceLanguage;
+    auto runEnd = [&](std::size_t from, bool (*member)(char)) {
+        while (from < length && member(text[from]))
+            ++from;
+        return from;
+    };
+    const char c = text[start];
+    const bool hasNext = start + 1 < length;
+    std::size_t end = start + 1;
+    style = L::STYLE_DEFAULT;
+    if (L::IsLetter(c)) {
+        end = runEnd(start + 1, &L::IsNameChar);
+        if (L::IsKeyword(text + start, end - start))
+            style = L::STYLE_KEYWORD;
+        else if (L::IsRegister(text + start, end - start))
+            style = L::STYLE_REGISTER;
+    } else if (L::IsDigit(c)) {
+        end = runEnd(start + 1, &L::IsDigit);
+        style = L::STYLE_NUMBER;
+    } else if (c == '$' && hasNext && L::IsHexDigit(text[start + 1])) {
+        end = runEnd(start + 1, &L::IsHexDigit);
+        style = L::STYLE_NUMBER;
+    } else if (c == '%' && hasNext && L::IsOctalDigit(text[start + 1])) {
+        end = runEnd(start + 1, &L::IsOctalDigit);
+        style = L::STYLE_NUMBER;
+    }
+    return end;
+}

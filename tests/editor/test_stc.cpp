@@ -1,0 +1,38 @@
+// The editor control: a click in the text ends an error highlight and still
+// places the caret.
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/uiaction.h>
+
+#include "guitest.h"
+#include "stc.h"
+
+namespace {
+
+TEST(StcClick, RemovesTheErrorMarkerAndPlacesTheCaret)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "stc", wxPoint(50, 50), wxSize(500, 300));
+    Stc* stc = new Stc(frame, wxID_ANY);
+    stc->SetText("nop;\nret;\nhalt;\njump x;\n");
+    stc->MarkerDefine(ERROR_MARKER, wxSTC_MARK_BACKGROUND, *wxWHITE, *wxYELLOW);
+    frame->Show();
+    ASSERT_TRUE(WaitFor([&] { return stc->IsShownOnScreen(); }));
+    PumpEvents(200);
+    stc->MarkerAdd(2, ERROR_MARKER);
+    ASSERT_NE(0, stc->MarkerGet(2));
+
+    const wxPoint target = stc->PointFromPosition(stc->PositionFromLine(3) + 2);
+    wxUIActionSimulator sim;
+    sim.MouseMove(stc->ClientToScreen(target + wxPoint(1, stc->TextHeight(3) / 2)));
+    PumpEvents();
+    sim.MouseClick();
+
+    EXPECT_TRUE(WaitFor([&] { return stc->MarkerGet(2) == 0; }));
+    EXPECT_TRUE(WaitFor([&] { return stc->GetCurrentLine() == 3; }))
+        << "the click still reaches the control";
+    frame->Destroy();
+    PumpEvents();
+}
+
+} // namespace
