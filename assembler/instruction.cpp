@@ -102,6 +102,29 @@ unsigned Low16(int value)
     return static_cast<unsigned>(value) & 0xFFFFu;
 }
 
+// Writes the low digits*4 bits of value as upper-case hexadecimal; the
+// encoder runs once per statement, so it avoids printf's format parsing.
+char* PutHex(char* out, std::uint64_t value, int digits)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    for (int i = digits - 1; i >= 0; --i) {
+        out[i] = kDigits[value & 0xFu];
+        value >>= 4;
+    }
+    return out + digits;
+}
+
+void WriteLine(unsigned address, std::uint64_t word, unsigned constant)
+{
+    char text[22];
+    char* out = PutHex(text, address, 4);
+    *out++ = ' ';
+    out = PutHex(out, word, 12);
+    out = PutHex(out, constant, 4);
+    *out++ = '\n';
+    std::fwrite(text, 1, static_cast<std::size_t>(out - text), f);
+}
+
 }  // namespace
 
 void ReportFieldConflict(const char* fieldName)
@@ -146,6 +169,6 @@ void WriteInstruction()
     ResolveRegisterSelects();
     ResolveShift();
     instruction.ar = instruction.rasA + 2 * instruction.rasB;
-    std::fprintf(f, "%04X %012" PRIX64 "%04X\n", Low16(dir), ControlWord(), Low16(instruction.cte));
+    WriteLine(Low16(dir), ControlWord(), Low16(instruction.cte));
     ClearInstruction();
 }
