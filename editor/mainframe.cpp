@@ -1,6 +1,10 @@
 #include "mainframe.h"
 
 #include <wx/config.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/html/helpctrl.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -16,6 +20,8 @@
 #include "rebarcontainer.h"
 #include "rebarheightevent.h"
 #include "resources.h"
+#include "sourcelanguage.h"
+#include "sourcelexer.h"
 #include "stc.h"
 
 namespace {
@@ -202,9 +208,27 @@ void MainFrame::BuildLanguageMenu(wxMenu* menu)
     menu->AppendRadioItem(ID_LANGUAGE_FIRST, "English");
 }
 
-void MainFrame::SetupEditor(Stc*)
+void MainFrame::SetupEditor(Stc* stc)
 {
-    // filled by the source editing commands
+    SourceLexer::Attach(*stc);
+    const wxFont font(10, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                      wxEmptyString, wxFONTENCODING_DEFAULT);
+    stc->StyleSetFont(wxSTC_STYLE_DEFAULT, font);
+    stc->StyleClearAll();
+    for (const SourceLanguage::StyleColour& colour : SourceLanguage::Colours())
+        stc->StyleSetForeground(colour.style, colour.foreground);
+
+    stc->SetUseTabs(false);
+    stc->SetTabWidth(4);
+    stc->SetTabIndents(true);
+    stc->SetBackSpaceUnIndents(true);
+    stc->SetIndent(4);
+
+    stc->SetSelBackground(true, wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+    stc->SetSelForeground(true, wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
+    stc->SetCaretWidth(2);
+    stc->MarkerDefine(ERROR_MARKER, wxSTC_MARK_BACKGROUND, wxColour(255, 255, 255),
+                      wxColour(255, 255, 0));
 }
 
 // --- Geometry --------------------------------------------------------------
@@ -273,7 +297,6 @@ void MainFrame::OnRebarHeight(wxRebarHeightEvent&)
 
 void MainFrame::UpdateTitle()
 {
-    // filled by the document commands
     wxString title = "Kestrel - [";
     title += fileName.empty() ? _("Untitled") : fileName;
     if (editor && editor->GetModify())
@@ -284,56 +307,109 @@ void MainFrame::UpdateTitle()
 
 bool MainFrame::QuerySaveChanges()
 {
-    // filled by the document commands
-    return true;
+    if (!editor->GetModify())
+        return true;
+    wxString name = wxFileName(fileName).GetFullName();
+    if (name.empty())
+        name = _("Untitled");
+    const int answer = wxMessageBox(
+        wxString::Format(_("'%s' has been modified\n\nDo you want to save the changes?"), name),
+        "Kestrel", wxYES_NO | wxCANCEL, nullptr);
+    if (answer == wxYES)
+        return SaveDocument();
+    return answer == wxNO;
 }
 
 bool MainFrame::SaveDocument()
 {
-    // filled by the document commands
-    return false;
+    if (fileName.empty())
+        return SaveDocumentAs();
+    return WriteDocument();
 }
 
 bool MainFrame::SaveDocumentAs()
 {
-    // filled by the document commands
-    return false;
+    wxFileDialog dialog(this, _("Save"), wxEmptyString, wxEmptyString, _("All files|*.*"),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    // The name sticks even when the write fails, so the next Save retries it.
+    fileName = dialog.GetPath();
+    return WriteDocument();
+}
+
+bool MainFrame::WriteDocument()
+{
+    const bool saved = codec.Save(*editor, fileName);
+    UpdateTitle();
+    return saved;
+}
+
+bool MainFrame::OpenDocument(const wxString& path)
+{
+    if (!codec.Load(*editor, path))
+        return false;
+    fileName = path;
+    UpdateTitle();
+    fileHistory.AddFileToHistory(path);
+    return true;
 }
 
 void MainFrame::ClearErrorMarker()
 {
-    // filled by the source editing commands
     editor->MarkerDeleteAll(ERROR_MARKER);
 }
 
-void MainFrame::MarkErrorLine(int)
+void MainFrame::MarkErrorLine(int line)
 {
-    // filled by the source editing commands
+    ClearErrorMarker();
+    // The assembler counts lines from 1, the control from 0.
+    if (line > 0)
+        editor->MarkerAdd(line - 1, ERROR_MARKER);
 }
 
 void MainFrame::OnOpen(wxCommandEvent&)
 {
-    // filled by the document commands
+    if (!QuerySaveChanges())
+        return;
+    wxFileDialog dialog(this, _("Open"), wxEmptyString, wxEmptyString, _("All files|*.*"),
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() == wxID_OK)
+        OpenDocument(dialog.GetPath());
 }
 
 void MainFrame::OnNew(wxCommandEvent&)
 {
-    // filled by the document commands
+    if (!QuerySaveChanges())
+        return;
+    editor->ClearAll();
+    fileName.clear();
+    codec.Reset();
+    editor->SetSavePoint();
+    editor->EmptyUndoBuffer();
+    UpdateTitle();
 }
 
 void MainFrame::OnSave(wxCommandEvent&)
 {
-    // filled by the document commands
+    SaveDocument();
 }
 
 void MainFrame::OnSaveAs(wxCommandEvent&)
 {
-    // filled by the document commands
+    SaveDocumentAs();
 }
 
-void MainFrame::OnRecentFile(wxCommandEvent&)
+void MainFrame::OnRecentFile(wxCommandEvent& event)
 {
-    // filled by the document commands
+    const size_t index = event.GetId() - wxID_FILE1;
+    if (index >= fileHistory.GetCount())
+        return;
+    const wxString path = fileHistory.GetHistoryFile(index);
+    if (path.empty() || !QuerySaveChanges())
+        return;
+    // A file that is gone fails to load and keeps its place in the list.
+    OpenDocument(path);
 }
 
 void MainFrame::OnQuit(wxCommandEvent&)
@@ -354,24 +430,57 @@ void MainFrame::OnClose(wxCloseEvent& event)
 
 // --- Editing -----------------------------------------------------------------
 
-void MainFrame::OnEdit(wxCommandEvent&)
+void MainFrame::OnEdit(wxCommandEvent& event)
 {
-    // filled by the edit commands
+    switch (event.GetId()) {
+    case wxID_UNDO: editor->Undo(); break;
+    case wxID_REDO: editor->Redo(); break;
+    case wxID_CUT: editor->Cut(); break;
+    case wxID_COPY: editor->Copy(); break;
+    case wxID_PASTE: editor->Paste(); break;
+    default: break;
+    }
 }
 
-void MainFrame::OnUpdateUI(wxUpdateUIEvent&)
+void MainFrame::OnUpdateUI(wxUpdateUIEvent& event)
 {
-    // filled by the edit commands
+    switch (event.GetId()) {
+    case ID_STATUS_BAR:
+        UpdateStatusField(1, wxString::Format(_("Line %d, Column %d"), editor->GetCurrentLine(),
+                                              editor->GetColumn(editor->GetCurrentPos())));
+        UpdateStatusField(2, editor->GetOvertype() ? _("Overwrite") : _("Insert"));
+        break;
+    case wxID_SAVE: event.Enable(editor->GetModify()); break;
+    case wxID_UNDO: event.Enable(editor->CanUndo()); break;
+    case wxID_REDO: event.Enable(editor->CanRedo()); break;
+    case wxID_CUT:
+    case wxID_COPY: event.Enable(editor->GetSelectionStart() != editor->GetSelectionEnd()); break;
+    default: break;
+    }
 }
 
-void MainFrame::OnCharAdded(wxStyledTextEvent&)
+void MainFrame::UpdateStatusField(int field, const wxString& text)
 {
-    // filled by the edit commands
+    // Idle time comes often; repaint the field only when its text changes.
+    if (GetStatusBar()->GetStatusText(field) != text)
+        SetStatusText(text, field);
+}
+
+void MainFrame::OnCharAdded(wxStyledTextEvent& event)
+{
+    const int line = editor->GetCurrentLine();
+    ClearErrorMarker();
+    if (event.GetKey() == '\n' && line > 0) {
+        // Spaces only, so the indentation in columns is also its length.
+        const int indentation = editor->GetLineIndentation(line - 1);
+        editor->SetLineIndentation(line, indentation);
+        editor->GotoPos(editor->PositionFromLine(line) + indentation);
+    }
 }
 
 void MainFrame::OnModified(wxStyledTextEvent&)
 {
-    // filled by the edit commands
+    UpdateTitle();
 }
 
 // --- Assembler, language, help -------------------------------------------------

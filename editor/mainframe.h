@@ -7,6 +7,7 @@
 
 #include <wx/filehistory.h>
 
+#include "documentcodec.h"
 #include "rebarframe.h"
 
 class wxListCtrl;
@@ -60,6 +61,9 @@ private:
     void CreateClientArea();
     void BuildLanguageMenu(wxMenu* menu);
     void SetupEditor(Stc* stc);
+    bool OpenDocument(const wxString& path);
+    bool WriteDocument();
+    void UpdateStatusField(int field, const wxString& text);
 
     void OnOpen(wxCommandEvent& event);
     void OnNew(wxCommandEvent& event);
@@ -89,6 +93,8 @@ private:
     wxString fileName;
     wxFileHistory fileHistory;
     std::vector<int> languageIds;
+    // Remembers the encoding of the file on disk, so a save writes it back alike.
+    DocumentCodec codec;
 
     wxDECLARE_EVENT_TABLE();
 };
