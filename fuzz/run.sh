@@ -13,4 +13,4 @@ mkdir -p fuzz/corpus-work fuzz/crashes
 # Tokens of 8192 characters end tarnic on purpose; keep inputs below that.
 build-fuzz/bin/fuzz_tarnic -max_total_time="$seconds" -max_len=8000 -timeout=10 \
     -close_fd_mask=3 -dict=fuzz/tarnic.dict -artifact_prefix=fuzz/crashes/ \
-    fuzz/corpus-work fuzz/corpus examples
+    fuzz/corpus-work examples
