@@ -6,7 +6,7 @@
 #include <wx/stream.h>
 #include <wx/utils.h>
 
-#include <memory>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -105,4 +105,16 @@ void AssemblerRunner::SplitErrorLine(const wxString& errorLine, wxString& number
     const wxArrayString pieces = wxSplit(errorLine, ':', '\0');
     number = pieces.size() > 1 ? pieces[1] : wxString();
     message = pieces.size() > 2 ? pieces[2] : wxString();
+}
+
+int AssemblerRunner::LineNumber(const wxString& numberText)
+{
+    size_t digits = 0;
+    while (digits < numberText.length() && wxIsdigit(numberText[digits]))
+        ++digits;
+    long value = 0;
+    // Too many digits for a line of any source: treated as no number.
+    if (!numberText.Left(digits).ToLong(&value) || value > INT_MAX)
+        return 0;
+    return static_cast<int>(value);
 }

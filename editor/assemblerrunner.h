@@ -29,6 +29,10 @@ public:
     static void SplitErrorLine(const wxString& errorLine, wxString& number,
                                wxString& message);
 
+    // The value of the leading decimal digits of a line-number text, 0 when
+    // it starts with none.
+    static int LineNumber(const wxString& numberText);
+
 private:
     wxString program;
     wxArrayString errorLines;

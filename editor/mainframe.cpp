@@ -14,8 +14,12 @@
 #include <wx/stc/stc.h>
 #include <wx/toolbar.h>
 
+#include "about.h"
 #include "app.h"
+#include "assemblerrunner.h"
+#include "languagecatalogs.h"
 #include "menutoolbar.h"
+#include "programpath.h"
 #include "rebar.h"
 #include "rebarcontainer.h"
 #include "rebarheightevent.h"
@@ -203,9 +207,16 @@ void MainFrame::CreateClientArea()
 
 void MainFrame::BuildLanguageMenu(wxMenu* menu)
 {
-    // filled by the language commands
-    languageIds.push_back(wxLANGUAGE_ENGLISH);
-    menu->AppendRadioItem(ID_LANGUAGE_FIRST, "English");
+    wxArrayString names;
+    EnumerateLanguages(GetProgramDir(), names, languageIds);
+    // Language names stay as the toolkit gives them, untranslated.
+    const int current = wxGetApp().GetLocale().GetLanguage();
+    for (size_t i = 0; i < names.size(); ++i) {
+        const int id = ID_LANGUAGE_FIRST + static_cast<int>(i);
+        menu->AppendRadioItem(id, names[i]);
+        if (languageIds[i] == current)
+            menu->Check(id, true);
+    }
 }
 
 void MainFrame::SetupEditor(Stc* stc)
@@ -487,17 +498,54 @@ void MainFrame::OnModified(wxStyledTextEvent&)
 
 void MainFrame::OnAssemble(wxCommandEvent&)
 {
-    // filled by the assemble command
+    if (!SaveDocument())
+        return;
+    ClearErrorMarker();
+    errorList->DeleteAllItems();
+
+    AssemblerRunner runner(assemblerProgram);
+    if (runner.Run(fileName) != 0) {
+        wxMessageBox(_("Error calling tarnic.exe"), "Kestrel", wxOK | wxICON_ERROR, this);
+        return;
+    }
+    const wxArrayString& errors = runner.GetErrorLines();
+    if (errors.empty()) {
+        wxMessageBox(_("File compiled successfully"), "Kestrel", wxOK | wxICON_INFORMATION, this);
+        return;
+    }
+    // In the order printed: first-pass messages come before second-pass ones.
+    int firstLine = -1;
+    for (const wxString& error : errors) {
+        wxString number;
+        wxString message;
+        AssemblerRunner::SplitErrorLine(error, number, message);
+        const long item = errorList->InsertItem(errorList->GetItemCount(), number);
+        errorList->SetItem(item, 1, message);
+        if (firstLine < 0)
+            firstLine = AssemblerRunner::LineNumber(number);
+    }
+    MarkErrorLine(firstLine);
 }
 
-void MainFrame::OnErrorActivated(wxListEvent&)
+void MainFrame::OnErrorActivated(wxListEvent& event)
 {
-    // filled by the assemble command
+    MarkErrorLine(AssemblerRunner::LineNumber(errorList->GetItemText(event.GetIndex(), 0)));
 }
 
-void MainFrame::OnLanguage(wxCommandEvent&)
+void MainFrame::OnLanguage(wxCommandEvent& event)
 {
-    // filled by the language commands
+    const size_t index = static_cast<size_t>(event.GetId() - ID_LANGUAGE_FIRST);
+    if (index >= languageIds.size())
+        return;
+    // Applied at the next start, when the locale is set up from this key.
+    wxConfigBase* config = wxConfigBase::Get();
+    config->Write("lang", static_cast<long>(languageIds[index]));
+    config->Flush();
+    const int answer = wxMessageBox(_("The change of language will take effect the next time "
+                                      "you start the application\nDo you want to exit now?"),
+                                    "Kestrel", wxYES_NO | wxICON_QUESTION, nullptr);
+    if (answer == wxYES)
+        Close(false);
 }
 
 void MainFrame::OnHelp(wxCommandEvent&)
@@ -508,5 +556,6 @@ void MainFrame::OnHelp(wxCommandEvent&)
 
 void MainFrame::OnAbout(wxCommandEvent&)
 {
-    // filled by the about box
+    DAbout about(this);
+    about.ShowModal();
 }

@@ -54,6 +54,9 @@ public:
     RebarContainer* GetBandContainer() const { return bandContainer; }
     wxFileHistory& GetFileHistory() { return fileHistory; }
     const wxString& GetFileName() const { return fileName; }
+    // The assembler that Assemble runs; empty finds tarnic beside the program
+    // or on the PATH.
+    void SetAssemblerProgram(const wxString& program) { assemblerProgram = program; }
 
 private:
     wxMenuBar* CreateMenus();
@@ -93,6 +96,7 @@ private:
     wxString fileName;
     wxFileHistory fileHistory;
     std::vector<int> languageIds;
+    wxString assemblerProgram;
     // Remembers the encoding of the file on disk, so a save writes it back alike.
     DocumentCodec codec;
 

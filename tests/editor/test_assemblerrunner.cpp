@@ -186,4 +186,13 @@ TEST(AssemblerRunner, SplitsAnErrorLineIntoLineAndMessage)
     }
 }
 
+TEST(AssemblerRunner, ReadsTheLeadingDigitsOfALineNumber)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"7", 7}, {"12", 12}, {"3rd", 3}, {"", 0}, {"x1", 0}, {"-3", 0}, {"99999999999", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.second, AssemblerRunner::LineNumber(c.first)) << c.first;
+}
+
 } // namespace

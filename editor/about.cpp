@@ -1,0 +1,136 @@
+#include "about.h"
+
+#include <wx/button.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+
+#include "hyperlink.h"
+#include "programpath.h"
+#include "resources.h"
+
+// Credits are build settings (see the KESTREL_* cache variables); these
+// defaults apply when a build does not set them.
+#ifndef KESTREL_DEVELOPER
+#define KESTREL_DEVELOPER "Kestrel developers"
+#endif
+#ifndef KESTREL_SUPERVISOR1
+#define KESTREL_SUPERVISOR1 "Vessa II course staff"
+#endif
+#ifndef KESTREL_SUPERVISOR2
+#define KESTREL_SUPERVISOR2 "Kestrel maintainers"
+#endif
+#ifndef KESTREL_INSTITUTION
+#define KESTREL_INSTITUTION ""
+#endif
+#ifndef KESTREL_WEBSITE
+#define KESTREL_WEBSITE ""
+#endif
+
+namespace {
+
+const wxSize kDialogSize(383, 350);
+const char* const kDefaultInstitution = wxTRANSLATE("Computer architecture teaching tools");
+const char* const kGuidePage = "guide/index.html";
+
+wxString InstitutionLine()
+{
+    const wxString configured = KESTREL_INSTITUTION;
+    return wxGetTranslation(configured.empty() ? wxString(kDefaultInstitution) : configured);
+}
+
+} // namespace
+
+wxString DAbout::WebsiteAddress()
+{
+    const wxString configured = KESTREL_WEBSITE;
+    return configured.empty() ? UserGuideAddress() : configured;
+}
+
+wxString DAbout::UserGuideAddress()
+{
+    // The build tree and the installed tree both keep the guide beside the
+    // program, so the address is found at run time.
+    return wxFileName::FileNameToURL(wxFileName(GetProgramDir() + "/" + kGuidePage));
+}
+
+DAbout::DAbout(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, _("About Kestrel"), wxDefaultPosition, kDialogSize,
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
+{
+    // The box keeps its size whatever the texts; the desktop's usual font is
+    // larger than the one this layout was drawn for, so the box uses a
+    // smaller one and every line stays visible.
+    SetFont(GetFont().Smaller());
+    wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(new wxStaticBitmap(this, wxID_ANY, LoadResourceBitmap("BMP_ABOUT")), 0, wxEXPAND);
+    top->Add(new wxStaticLine(this, wxID_ANY), 0, wxEXPAND, 0);
+
+    wxStaticBoxSizer* credits = new wxStaticBoxSizer(wxVERTICAL, this, wxEmptyString);
+    wxWindow* box = credits->GetStaticBox();
+    wxStaticText* heading = new wxStaticText(box, wxID_ANY, _("Vessa II - Kestrel"));
+    wxFont bold = heading->GetFont();
+    bold.SetWeight(wxFONTWEIGHT_BOLD);
+    heading->SetFont(bold);
+    credits->Add(heading, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    AddPeople(credits, box, bold);
+    AddLink(credits, box);
+    AddCredits(credits, box);
+    top->Add(credits, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
+
+    top->Add(new wxButton(this, wxID_OK, _("OK")), 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 10);
+    SetSizer(top, true);
+    SetAutoLayout(true);
+    Layout();
+}
+
+void DAbout::AddPeople(wxSizer* credits, wxWindow* box, const wxFont& bold)
+{
+    wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
+
+    wxBoxSizer* developer = new wxBoxSizer(wxVERTICAL);
+    wxStaticText* developedBy = new wxStaticText(box, wxID_ANY, _("Developed by:"));
+    developedBy->SetFont(bold);
+    developer->Add(developedBy, 0, wxALL, 5);
+    developer->Add(new wxStaticText(box, wxID_ANY, KESTREL_DEVELOPER), 0,
+                   wxLEFT | wxRIGHT | wxBOTTOM, 5);
+    row->Add(developer, 1, wxRIGHT, 5);
+
+    wxBoxSizer* supervisors = new wxBoxSizer(wxVERTICAL);
+    wxStaticText* directedBy = new wxStaticText(box, wxID_ANY, _("Directed by:"));
+    directedBy->SetFont(bold);
+    supervisors->Add(directedBy, 0, wxALL, 5);
+    supervisors->Add(new wxStaticText(box, wxID_ANY, KESTREL_SUPERVISOR1), 0, wxLEFT, 5);
+    supervisors->Add(new wxStaticText(box, wxID_ANY, KESTREL_SUPERVISOR2), 0, wxALL, 5);
+    row->Add(supervisors, 1, wxLEFT, 5);
+
+    credits->Add(row, 0, wxALIGN_CENTER_HORIZONTAL);
+}
+
+void DAbout::AddLink(wxSizer* credits, wxWindow* box)
+{
+    credits->Add(new wxStaticText(box, wxID_ANY, _("Website:")), 0,
+                 wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    const wxString address = WebsiteAddress();
+    wxHyperlinksCtrl* link = new wxHyperlinksCtrl(box, wxID_ANY, address, wxDefaultPosition,
+                                                  wxDefaultSize, wxALIGN_CENTRE);
+    link->SetLinkUrl(address);
+    link->SetOpenOnClick(true);
+    // The desktop's default browser first, then the one named in BROWSER.
+    link->SetUseShellOpen(true);
+    credits->Add(link, 0, wxALIGN_CENTER_HORIZONTAL);
+}
+
+void DAbout::AddCredits(wxSizer* credits, wxWindow* box)
+{
+    credits->Add(new wxStaticText(box, wxID_ANY, _("Final Project")), 0,
+                 wxALIGN_CENTER_HORIZONTAL | wxTOP, 15);
+    credits->Add(new wxStaticText(box, wxID_ANY, _("Computer Science")), 0,
+                 wxALIGN_CENTER_HORIZONTAL | wxTOP, 5);
+    credits->Add(new wxStaticText(box, wxID_ANY, InstitutionLine()), 0,
+                 wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+}

@@ -1,0 +1,25 @@
+// The About box: banner, title, credits and a link to the project's page.
+#ifndef KESTREL_ABOUT_H
+#define KESTREL_ABOUT_H
+
+#include <wx/dialog.h>
+
+class wxSizer;
+
+class DAbout : public wxDialog {
+public:
+    explicit DAbout(wxWindow* parent);
+
+    // The page the link opens: the configured address, or else the user
+    // guide installed beside the program, so that the link works offline.
+    static wxString WebsiteAddress();
+    // The first page of the user guide beside the program, as a file address.
+    static wxString UserGuideAddress();
+
+private:
+    void AddPeople(wxSizer* credits, wxWindow* box, const wxFont& bold);
+    void AddLink(wxSizer* credits, wxWindow* box);
+    void AddCredits(wxSizer* credits, wxWindow* box);
+};
+
+#endif
