@@ -7,6 +7,7 @@
 #include <map>
 
 #include <wx/button.h>
+#include <wx/html/helpctrl.h>
 #include <wx/filename.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -16,6 +17,7 @@
 #include <wx/uiaction.h>
 
 #include "about.h"
+#include "app.h"
 #include "guitest.h"
 #include "hyperlink.h"
 #include "mainframe.h"
@@ -229,6 +231,32 @@ TEST(AboutCommand, ShowsTheBoxModallyUntilOkIsClicked)
         EXPECT_EQ(nullptr, wxDynamicCast(window, DAbout)) << "each command builds a fresh box";
     frame->Destroy();
     PumpEvents();
+}
+
+// The user guide the link leads to is also the help book behind F1.
+TEST(UserGuide, LoadsAsTheHelpBookWithItsContentsAndIndex)
+{
+    wxHtmlHelpController* help = wxGetApp().GetHelpController();
+    ASSERT_NE(nullptr, help);
+    wxHtmlHelpData* data = help->GetHelpData();
+    ASSERT_EQ(1u, data->GetBookRecArray().size()) << "kestrel.htb beside the program";
+    EXPECT_EQ("Kestrel Help", data->GetBookRecArray()[0].GetTitle());
+
+    std::vector<wxString> pages;
+    const wxHtmlHelpDataItems& contents = data->GetContentsArray();
+    for (size_t i = 0; i < contents.size(); ++i)
+        pages.push_back(contents[i].page);
+    for (const char* page : {"index.html", "editor.html", "language.html", "microops.html",
+                             "conditions.html", "operands.html", "micformat.html",
+                             "messages.html"})
+        EXPECT_NE(pages.end(), std::find(pages.begin(), pages.end(), page)) << page;
+
+    bool indexed = false;
+    const wxHtmlHelpDataItems& index = data->GetIndexArray();
+    for (size_t i = 0; i < index.size(); ++i)
+        indexed = indexed || (index[i].name == "Identificador desconocido"
+                              && index[i].page == "messages.html#unknown");
+    EXPECT_TRUE(indexed) << "every assembler message is in the index";
 }
 
 } // namespace
