@@ -1,5 +1,9 @@
 #include "menutoolbar.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <gtk/gtk.h>
 
 #include <wx/dcbuffer.h>
@@ -18,6 +22,16 @@ GtkWidget* NativeMenu(wxMenu* menu)
 {
     return menu ? menu->m_menu : nullptr;
 }
+
+void SaveCheckMarks(wxMenu* menu, std::vector<std::pair<wxMenuItem*, bool>>& marks)
+{
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSubMenu())
+            SaveCheckMarks(item->GetSubMenu(), marks);
+        else if (item->IsCheckable())
+            marks.emplace_back(item, item->IsChecked());
+    }
+}
 }
 
 wxMenuToolbar* wxMenuToolbar::trackingToolbar = nullptr;
@@ -33,9 +47,7 @@ wxBEGIN_EVENT_TABLE(wxMenuToolbar, wxControl)
     EVT_LEFT_DCLICK(wxMenuToolbar::OnLeftDown)
     EVT_MOTION(wxMenuToolbar::OnMotion)
     EVT_LEAVE_WINDOW(wxMenuToolbar::OnLeave)
-    EVT_MENU_HIGHLIGHT_ALL(wxMenuToolbar::OnMenuHighlight)
-    EVT_MENU_OPEN(wxMenuToolbar::OnMenuOpen)
-    EVT_MENU_CLOSE(wxMenuToolbar::OnMenuClose)
+    EVT_MENU(wxID_ANY, wxMenuToolbar::OnMenuCommand)
 wxEND_EVENT_TABLE()
 
 wxMenuToolbar::wxMenuToolbar()
@@ -54,6 +66,7 @@ void wxMenuToolbar::Init()
 {
     keepUnderlines = false;
     switchingMenu = false;
+    keyboardModeAfterClose = false;
     selectFirstItem = false;
     underlinesShown = true;
     frameActive = true;
@@ -78,6 +91,8 @@ bool wxMenuToolbar::Create(wxWindow* parent, wxWindowID id, const wxString& labe
         return false;
     SetLabel(label);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // Keyboard mode gives it the focus, although Tab never does.
+    SetCanFocus(true);
     return true;
 }
 
@@ -190,14 +205,21 @@ void wxMenuToolbar::OpenMenu()
         ShowUnderlines(shown);
     }
     previousFocus = nullptr;
+    // GTK takes the focus away while a menu is open, also while switching
+    // menus; keyboard mode after Escape must still know where to return.
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus && focus != this)
+        menuFocus = focus;
     keepUnderlines = false;
     switchingMenu = false;
+    keyboardModeAfterClose = false;
     hotItem = -1;
     pressedItem = hotIndex;
     Refresh();
     Update();
 
-    // The frame clears its status text while a menu is open, as for a menu bar.
+    // The frame keeps its status text aside while a menu is open. The toolkit
+    // itself tells the frame about the menu's opening, highlights and closing.
     wxMenuEvent highlight(wxEVT_MENU_HIGHLIGHT, wxID_NONE, menu);
     highlight.SetEventObject(menuBar);
     SendToFrame(highlight);
@@ -208,7 +230,9 @@ void wxMenuToolbar::OpenMenu()
     ConnectMenuSignals(menu);
     pointerTimer.Start(kPointerPollMs);
     menu->UpdateUI();
+    SaveCheckMarks(menu, checkMarks);
     PopupMenu(menu, rect.GetBottomLeft());
+    checkMarks.clear();
     pointerTimer.Stop();
     DisconnectMenuSignals(menu);
     trackingToolbar = nullptr;
@@ -217,11 +241,15 @@ void wxMenuToolbar::OpenMenu()
 
     if (!keepUnderlines)
         ShowUnderlines(false);
-    if (!switchingMenu) {
-        wxMenuEvent closed(wxEVT_MENU_CLOSE, 0, menu);
-        closed.SetEventObject(menuBar);
-        SendToFrame(closed);
-    }
+    // What comes next runs from the event loop, and only now: a menu loop
+    // that is still unwinding must not see it.
+    if (switchingMenu)
+        CallAfter(&wxMenuToolbar::OpenHotMenu);
+    else if (keyboardModeAfterClose)
+        CallAfter([this] {
+            previousFocus = menuFocus;
+            SetKeyboardHotItem(hotIndex);
+        });
 }
 
 void wxMenuToolbar::OpenHotMenu()
@@ -237,6 +265,8 @@ void wxMenuToolbar::OpenHotMenu()
 
 void wxMenuToolbar::CancelMenu()
 {
+    // The pointer no longer switches a menu that is going away.
+    pointerTimer.Stop();
     if (GtkWidget* native = NativeMenu(GetMenu(hotIndex)))
         gtk_menu_popdown(GTK_MENU(native));
 }
@@ -250,8 +280,6 @@ void wxMenuToolbar::MoveMenu(int delta)
     CancelMenu();
     hotIndex += delta;
     selectFirstItem = true;
-    // Open the next menu from the event loop, once this one is gone.
-    CallAfter(&wxMenuToolbar::OpenHotMenu);
 }
 
 // --- Native menu hooks -----------------------------------------------------
@@ -317,8 +345,8 @@ bool wxMenuToolbar::HandleMenuKey(void* menuWidget, unsigned keyval)
             return false;
         // Back to keyboard mode on the same title.
         keepUnderlines = true;
+        keyboardModeAfterClose = true;
         CancelMenu();
-        CallAfter([this] { SetKeyboardHotItem(hotIndex); });
         return true;
     case GDK_KEY_Left:
     case GDK_KEY_KP_Left:
@@ -346,14 +374,13 @@ bool wxMenuToolbar::HandleMenuPress()
         return false;
     // A press on the open menu's title closes it, and nothing else happens.
     keepUnderlines = true;
-    switchingMenu = true;
     CancelMenu();
     return true;
 }
 
 void wxMenuToolbar::OnPointerTimer(wxTimerEvent&)
 {
-    if (trackingToolbar != this || switchingMenu)
+    if (trackingToolbar != this)
         return;
     const wxPoint pt = ScreenToClient(wxGetMousePosition());
     if (pt == lastPointer)
@@ -378,7 +405,8 @@ void wxMenuToolbar::SetKeyboardHotItem(int index)
     } else if (!HasFocus()) {
         wxWindow* focus = wxWindow::FindFocus();
         SetFocus();
-        previousFocus = focus;
+        if (focus && focus != this)
+            previousFocus = focus;
     }
     Refresh();
 }
@@ -435,7 +463,9 @@ void wxMenuToolbar::OnKeyDown(wxKeyEvent& event)
         if (hotItem >= 0) {
             hotIndex = hotItem;
             selectFirstItem = true;
-            OpenMenu();
+            // From the event loop: a menu tracked inside the key's own
+            // handling would not close on a click outside it.
+            CallAfter(&wxMenuToolbar::OpenHotMenu);
         }
         return;
     case WXK_ESCAPE:
@@ -501,20 +531,17 @@ void wxMenuToolbar::OnLeave(wxMouseEvent& event)
 
 // --- Notifications to the frame ------------------------------------------------
 
-void wxMenuToolbar::OnMenuHighlight(wxMenuEvent& event)
+void wxMenuToolbar::OnMenuCommand(wxCommandEvent& event)
 {
-    SendToFrame(event);
-}
-
-void wxMenuToolbar::OnMenuOpen(wxMenuEvent& event)
-{
-    SendToFrame(event);
-}
-
-void wxMenuToolbar::OnMenuClose(wxMenuEvent&)
-{
-    // OpenMenu tells the frame itself, once the menu is really gone and not
-    // just being replaced by the next one.
+    // GTK flips the mark of a chosen item; choosing only sends the command,
+    // and the frame's handlers set the marks they mean.
+    for (const auto& mark : checkMarks) {
+        wxMenuItem* item = mark.first;
+        // A radio group gets its mark back by checking the item that had it.
+        if (item->IsChecked() != mark.second && (mark.second || !item->IsRadio()))
+            item->Check(mark.second);
+    }
+    event.Skip();
 }
 
 // --- Appearance ------------------------------------------------------------------
@@ -542,8 +569,8 @@ void wxMenuToolbar::ReadSystemSettings()
     gboolean autoMnemonics = TRUE;
     g_object_get(gtk_settings_get_default(), "gtk-auto-mnemonics", &autoMnemonics, nullptr);
     keyboardCuesAlways = !autoMnemonics;
-    if (keyboardCuesAlways)
-        underlinesShown = true;
+    // Underlines show only while the keyboard is used, unless always wanted.
+    underlinesShown = keyboardCuesAlways;
     // GTK menus are always flat.
     flatMenus = true;
     Refresh();

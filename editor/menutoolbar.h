@@ -5,13 +5,16 @@
 #ifndef KESTREL_MENUTOOLBAR_H
 #define KESTREL_MENUTOOLBAR_H
 
+#include <utility>
+#include <vector>
+
 #include <wx/control.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
 class wxMenu;
 class wxMenuBar;
-class wxMenuEvent;
+class wxMenuItem;
 
 class wxMenuToolbar : public wxControl {
 public:
@@ -90,12 +93,12 @@ private:
     void OnLeftDown(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnLeave(wxMouseEvent& event);
-    void OnMenuHighlight(wxMenuEvent& event);
-    void OnMenuOpen(wxMenuEvent& event);
-    void OnMenuClose(wxMenuEvent& event);
+    void OnMenuCommand(wxCommandEvent& event);
 
     bool keepUnderlines;
     bool switchingMenu;
+    // Escape closed the menu: keyboard mode follows on its title.
+    bool keyboardModeAfterClose;
     bool selectFirstItem;
     bool underlinesShown;
     bool frameActive;
@@ -106,10 +109,14 @@ private:
     wxMenuBar* menuBar;
     wxPoint lastPointer;
     wxWeakRef<wxWindow> previousFocus;
+    // The window that had the focus when the current run of menus began.
+    wxWeakRef<wxWindow> menuFocus;
     // The highlighted title (keyboard mode or pointer hover), -1 when none.
     int hotItem;
     // The title drawn pressed while its menu is open, -1 when none.
     int pressedItem;
+    // Check and radio marks of the open menu as they were when it opened.
+    std::vector<std::pair<wxMenuItem*, bool>> checkMarks;
     // Watches the pointer while a menu is open: GTK menus grab it.
     wxTimer pointerTimer;
 

@@ -1,8 +1,20 @@
 #include "guitest.h"
 
+#include "mainframe.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <gtk/gtk.h>
+
 #include <wx/app.h>
+#include <wx/config.h>
+#include <wx/uiaction.h>
 #include <wx/stopwatch.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 void PumpEvents(int ms)
 {
@@ -23,4 +35,97 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
         PumpEvents(10);
     }
     return true;
+}
+
+namespace {
+class StepRunner : public wxTimer {
+public:
+    StepRunner(const std::vector<Step>& steps, int stepTimeoutMs)
+        : steps(steps), stepTimeoutMs(stepTimeoutMs)
+    {
+    }
+
+    bool Finished() const { return next == steps.size() || !failed.empty(); }
+    const std::string& Failure() const { return failed; }
+
+    void Notify() override
+    {
+        if (Finished()) {
+            // Never leave a menu open: the caller waits outside its loop.
+            if (gtk_grab_get_current())
+                wxUIActionSimulator().Char(WXK_ESCAPE);
+            return;
+        }
+        const Step& step = steps[next];
+        if (!step.until || step.until()) {
+            if (getenv("KESTREL_TEST_VERBOSE"))
+                fprintf(stderr, "step done: %s\n", step.what.c_str());
+            ++next;
+            clock.Start();
+            if (step.then)
+                step.then();
+        } else if (clock.Time() > stepTimeoutMs) {
+            failed = step.what;
+        }
+    }
+
+private:
+    std::vector<Step> steps;
+    int stepTimeoutMs;
+    size_t next = 0;
+    wxStopWatch clock;
+    std::string failed;
+};
+}
+
+std::string RunSteps(const std::vector<Step>& steps, int stepTimeoutMs)
+{
+    StepRunner runner(steps, stepTimeoutMs);
+    runner.Start(20);
+    const bool done = WaitFor([&] { return runner.Finished(); },
+                              stepTimeoutMs * static_cast<int>(steps.size() + 1));
+    runner.Stop();
+    if (!done)
+        return "script did not finish";
+    return runner.Failure();
+}
+
+std::function<bool()> After(int ms)
+{
+    auto clock = std::make_shared<wxStopWatch>();
+    auto started = std::make_shared<bool>(false);
+    return [=] {
+        if (!*started) {
+            *started = true;
+            clock->Start();
+        }
+        return clock->Time() >= ms;
+    };
+}
+
+wxPoint ScreenCentre(wxWindow* window, const wxRect& clientRect)
+{
+    return window->ClientToScreen(wxPoint(clientRect.x + clientRect.width / 2,
+                                          clientRect.y + clientRect.height / 2));
+}
+
+MainFrame* OpenMainFrame()
+{
+    MainFrame* frame = new MainFrame(nullptr);
+    WaitFor([frame] { return frame->IsShownOnScreen() && frame->IsActive(); }, 5000);
+    // Events that the start-up posted (band heights, focus) settle first.
+    PumpEvents(100);
+    return frame;
+}
+
+void CloseMainFrame(MainFrame* frame)
+{
+    frame->Destroy();
+    WaitFor([] { return wxTopLevelWindows.empty(); }, 5000);
+}
+
+void ResetConfig()
+{
+    wxConfigBase::Get()->DeleteAll();
+    wxConfigBase::Get()->Flush();
 }

@@ -3,6 +3,12 @@
 #define KESTREL_TESTS_GUITEST_H
 
 #include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/gdicmn.h>
+
+class wxWindow;
 
 // Runs the event loop for about ms milliseconds, so that posted events,
 // idle processing and simulated input take effect.
@@ -11,5 +17,33 @@ void PumpEvents(int ms = 50);
 // Runs the event loop until condition holds or timeoutMs passes; returns
 // whether it held.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000);
+
+// One step of a scripted interaction: wait until `until` holds, then do `then`.
+struct Step {
+    std::string what;
+    std::function<bool()> until;
+    std::function<void()> then;
+};
+
+// Runs the steps one after another from a timer, so that they go on while a
+// modal loop (an open popup menu, a message box) runs. Returns an empty
+// string when all steps were done, otherwise the name of the step whose
+// condition did not come true within stepTimeoutMs.
+std::string RunSteps(const std::vector<Step>& steps, int stepTimeoutMs = 3000);
+
+// A step condition that comes true ms milliseconds after it is first asked.
+std::function<bool()> After(int ms);
+
+// Centre of a window's client rectangle part, in screen coordinates.
+wxPoint ScreenCentre(wxWindow* window, const wxRect& clientRect);
+
+class MainFrame;
+
+// A main window shown and active, as at start-up.
+MainFrame* OpenMainFrame();
+// Destroys it without the close question and waits until it is gone.
+void CloseMainFrame(MainFrame* frame);
+// Empties the configuration store, as on a first start.
+void ResetConfig();
 
 #endif

@@ -1,0 +1,322 @@
+// The menu toolbar driven with real pointer and keyboard input in a main
+// window: menus by click, by pointer and arrow switching, by Alt and F10,
+// the underlines, the notifications to the frame and the radio marks.
+#include <gtest/gtest.h>
+
+#include <gtk/gtk.h>
+
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/uiaction.h>
+
+#include "guitest.h"
+#include "mainframe.h"
+#include "menutoolbar.h"
+#include "stc.h"
+
+namespace {
+enum { FILE_MENU, EDIT_MENU, ASSEMBLER_MENU, LANGUAGE_MENU, HELP_MENU };
+
+class MenuToolbarTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetConfig();
+        frame = OpenMainFrame();
+        bar = frame->GetMenuToolbar();
+        editor = frame->GetEditor();
+        // The pointer rests over the editor, away from the titles.
+        sim.MouseMove(ScreenCentre(editor, editor->GetClientRect()));
+        PumpEvents(50);
+        frame->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+            if (IsTopMenu(event.GetMenu()))
+                ++opened;
+            event.Skip();
+        });
+    }
+
+    void TearDown() override { CloseMainFrame(frame); }
+
+    bool IsTopMenu(wxMenu* menu) const
+    {
+        for (size_t i = 0; i < bar->GetMenuBar()->GetMenuCount(); ++i) {
+            if (bar->GetMenuBar()->GetMenu(i) == menu)
+                return true;
+        }
+        return false;
+    }
+
+    wxPoint Title(int index) const { return ScreenCentre(bar, bar->GetButtonRect(index)); }
+    int OpenMenu() const { return bar->GetOpenMenuIndex(); }
+    bool IsOpen(int index) const { return OpenMenu() == index && GtkMenu(index) != nullptr &&
+                                          gtk_widget_get_mapped(GtkMenu(index)); }
+    GtkWidget* GtkMenu(int index) const { return bar->GetMenuBar()->GetMenu(index)->m_menu; }
+
+    // Whether the open menu shows its first enabled item selected.
+    bool FirstItemSelected() const
+    {
+        wxMenu* menu = bar->GetMenuBar()->GetMenu(OpenMenu());
+        GtkWidget* selected = gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(menu->m_menu));
+        for (wxMenuItem* item : menu->GetMenuItems()) {
+            if (item->IsEnabled() && !item->IsSeparator())
+                return selected && selected == item->GetMenuItem();
+        }
+        return false;
+    }
+
+    bool NothingSelected() const
+    {
+        return !gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(GtkMenu(OpenMenu())));
+    }
+
+    void Key(int key, int modifiers = wxMOD_NONE) { sim.Char(key, modifiers); }
+    void AltAlone()
+    {
+        sim.KeyDown(WXK_ALT);
+        sim.KeyUp(WXK_ALT);
+    }
+
+    MainFrame* frame = nullptr;
+    wxMenuToolbar* bar = nullptr;
+    Stc* editor = nullptr;
+    int opened = 0;
+    wxUIActionSimulator sim;
+};
+}
+
+TEST_F(MenuToolbarTest, ClickOpensAMenuAndClickOnItsTitleClosesIt)
+{
+    const std::string failed = RunSteps({
+        {"start", nullptr, [&] { sim.MouseMove(Title(FILE_MENU)); sim.MouseClick(); }},
+        {"File open", [&] { return IsOpen(FILE_MENU); }, [&] {
+             EXPECT_TRUE(NothingSelected());
+             sim.MouseClick();
+         }},
+        {"File closed", [&] { return OpenMenu() == -1 && !gtk_grab_get_current(); }, nullptr},
+        {"pause", After(200), nullptr},
+    });
+    EXPECT_EQ(failed, "");
+    EXPECT_EQ(OpenMenu(), -1);
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(MenuToolbarTest, PointerSwitchesMenusOnlyWhenItReachesAnotherTitle)
+{
+    const wxRect edit = bar->GetButtonRect(EDIT_MENU);
+    const std::string failed = RunSteps({
+        {"start", nullptr, [&] { sim.MouseMove(Title(FILE_MENU)); sim.MouseClick(); }},
+        {"File open", [&] { return IsOpen(FILE_MENU); },
+         [&] { sim.MouseMove(bar->ClientToScreen(wxPoint(edit.x + 3, edit.y + 3))); }},
+        {"Edit open", [&] { return IsOpen(EDIT_MENU); }, [&] {
+             EXPECT_TRUE(NothingSelected());
+             // Moving within the same title keeps that menu.
+             sim.MouseMove(bar->ClientToScreen(wxPoint(edit.GetRight() - 3, edit.y + 5)));
+         }},
+        {"pause", After(150), [&] {
+             EXPECT_EQ(opened, 2);
+             sim.MouseMove(Title(HELP_MENU));
+         }},
+        {"Help open", [&] { return IsOpen(HELP_MENU); }, [&] { Key(WXK_ESCAPE); }},
+        {"keyboard mode", [&] { return OpenMenu() == -1; }, [&] { Key(WXK_ESCAPE); }},
+    });
+    EXPECT_EQ(failed, "");
+    EXPECT_EQ(opened, 3);
+}
+
+TEST_F(MenuToolbarTest, ArrowsSwitchToTheNeighbouringMenuAndWrapAround)
+{
+    const std::string failed = RunSteps({
+        {"start", nullptr, [&] { Key('F', wxMOD_ALT); }},
+        {"File open", [&] { return IsOpen(FILE_MENU) && FirstItemSelected(); },
+         [&] { Key(WXK_LEFT); }},
+        {"wrapped to Help", [&] { return IsOpen(HELP_MENU) && FirstItemSelected(); },
+         [&] { Key(WXK_RIGHT); }},
+        {"wrapped to File", [&] { return IsOpen(FILE_MENU) && FirstItemSelected(); },
+         [&] { Key(WXK_RIGHT); }},
+        {"Edit open", [&] { return IsOpen(EDIT_MENU) && FirstItemSelected(); },
+         [&] { Key(WXK_ESCAPE); }},
+        {"keyboard mode on Edit", [&] { return OpenMenu() == -1 && bar->GetHotItem() == EDIT_MENU; },
+         [&] { Key(WXK_ESCAPE); }},
+        {"editor focused", [&] { return editor->HasFocus(); }, nullptr},
+    });
+    EXPECT_EQ(failed, "");
+}
+
+TEST_F(MenuToolbarTest, RightOnAnItemWithSubmenuOpensTheSubmenuInstead)
+{
+    wxMenu* fileMenu = bar->GetMenuBar()->GetMenu(FILE_MENU);
+    GtkWidget* recentItem = nullptr;
+    const std::string failed = RunSteps({
+        {"start", nullptr, [&] { Key('F', wxMOD_ALT); }},
+        {"File open", [&] { return IsOpen(FILE_MENU); }, [&] {
+             recentItem = fileMenu->FindItem(ID_RECENT_FILES)->GetMenuItem();
+             gtk_menu_shell_select_item(GTK_MENU_SHELL(GtkMenu(FILE_MENU)), recentItem);
+         }},
+        {"Recent Files selected", [&] {
+             return gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(GtkMenu(FILE_MENU))) ==
+                    recentItem;
+         }, [&] { Key(WXK_RIGHT); }},
+        {"pause", After(200), nullptr},
+        {"still File", [&] { return IsOpen(FILE_MENU); },
+         [&] { Key(WXK_ESCAPE); }},
+    });
+    EXPECT_EQ(failed, "");
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(MenuToolbarTest, AltAloneEntersKeyboardModeAndDownOpensTheFirstMenu)
+{
+    ASSERT_TRUE(editor->HasFocus());
+    EXPECT_FALSE(bar->AreUnderlinesShown());
+    AltAlone();
+    ASSERT_TRUE(WaitFor([&] { return bar->GetHotItem() == FILE_MENU && bar->HasFocus(); }));
+    EXPECT_TRUE(bar->AreUnderlinesShown());
+
+    const std::string failed = RunSteps({
+        {"start", nullptr, [&] { Key(WXK_DOWN); }},
+        {"File open", [&] { return IsOpen(FILE_MENU) && FirstItemSelected(); }, [&] {
+             sim.MouseMove(ScreenCentre(editor, editor->GetClientRect()));
+             sim.MouseClick();
+         }},
+        {"closed", [&] { return OpenMenu() == -1; }, nullptr},
+    });
+    EXPECT_EQ(failed, "");
+    EXPECT_TRUE(WaitFor([&] { return editor->HasFocus(); }));
+    EXPECT_FALSE(bar->AreUnderlinesShown());
+}
+
+TEST_F(MenuToolbarTest, EscapeLeavesKeyboardModeAndReturnsTheFocusToTheEditor)
+{
+    AltAlone();
+    ASSERT_TRUE(WaitFor([&] { return bar->HasFocus(); }));
+    Key(WXK_RIGHT);
+    EXPECT_TRUE(WaitFor([&] { return bar->GetHotItem() == EDIT_MENU; }));
+    Key(WXK_ESCAPE);
+    EXPECT_TRUE(WaitFor([&] { return editor->HasFocus(); }));
+    EXPECT_EQ(bar->GetHotItem(), -1);
+    EXPECT_FALSE(bar->AreUnderlinesShown());
+}
+
+TEST_F(MenuToolbarTest, AltOrF10AgainLeavesKeyboardMode)
+{
+    for (const bool useF10 : {false, true}) {
+        SCOPED_TRACE(useF10 ? "F10" : "Alt");
+        auto toggle = [&] { if (useF10) Key(WXK_F10); else AltAlone(); };
+        toggle();
+        ASSERT_TRUE(WaitFor([&] { return bar->HasFocus() && bar->GetHotItem() == FILE_MENU; }));
+        toggle();
+        EXPECT_TRUE(WaitFor([&] { return editor->HasFocus() && bar->GetHotItem() == -1; }));
+    }
+}
+
+TEST_F(MenuToolbarTest, AltWithAMnemonicOpensThatMenuAndOtherLettersDoNothing)
+{
+    Key('Z', wxMOD_ALT);
+    PumpEvents(200);
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(editor->HasFocus());
+
+    const std::string failed = RunSteps({
+        {"start", nullptr, [&] { Key('h', wxMOD_ALT); }},
+        {"Help open", [&] { return IsOpen(HELP_MENU) && FirstItemSelected(); },
+         [&] { Key(WXK_ESCAPE); }},
+        {"keyboard mode", [&] { return OpenMenu() == -1; }, [&] { Key(WXK_ESCAPE); }},
+    });
+    EXPECT_EQ(failed, "");
+}
+
+TEST_F(MenuToolbarTest, HighlightedItemShowsItsHelpInTheStatusBar)
+{
+    wxStatusBar* status = frame->GetStatusBar();
+    status->SetStatusText("before");
+    wxString shown;
+    const std::string failed = RunSteps({
+        {"start", nullptr, [&] { Key('F', wxMOD_ALT); }},
+        {"New selected", [&] { return IsOpen(FILE_MENU) && FirstItemSelected(); }, nullptr},
+        {"help shown", [&] { return status->GetStatusText() == "Create a new source file"; },
+         [&] { Key(WXK_DOWN); }},
+        {"next help", [&] { return status->GetStatusText() == "Open a saved file"; },
+         [&] { sim.MouseMove(ScreenCentre(editor, editor->GetClientRect())); sim.MouseClick(); }},
+        {"closed", [&] { return OpenMenu() == -1; }, nullptr},
+    });
+    EXPECT_EQ(failed, "");
+    // The text from before the menu comes back when it closes.
+    EXPECT_TRUE(WaitFor([&] { return status->GetStatusText() == "before"; }));
+}
+
+TEST_F(MenuToolbarTest, ItemsAreUpdatedBeforeTheMenuOpens)
+{
+    bool saveEnabled = true;
+    frame->Bind(wxEVT_UPDATE_UI, [&](wxUpdateUIEvent& event) { event.Enable(saveEnabled); },
+                wxID_SAVE);
+    wxMenuBar* menus = frame->GetMenuBar();
+    for (const bool enabled : {false, true}) {
+        saveEnabled = enabled;
+        const std::string failed = RunSteps({
+            {"start", nullptr, [&] { sim.MouseMove(Title(FILE_MENU)); sim.MouseClick(); }},
+            {"File open", [&] { return IsOpen(FILE_MENU); }, [&] {
+                 EXPECT_EQ(menus->IsEnabled(wxID_SAVE), enabled);
+                 Key(WXK_ESCAPE);
+             }},
+            {"keyboard mode", [&] { return OpenMenu() == -1; }, [&] { Key(WXK_ESCAPE); }},
+        });
+        EXPECT_EQ(failed, "");
+    }
+}
+
+TEST_F(MenuToolbarTest, ChosenItemReachesTheFrameAndRadioMarksStay)
+{
+    wxMenu* languages = frame->GetMenuBar()->GetMenu(LANGUAGE_MENU);
+    wxMenuItem* second = languages->AppendRadioItem(ID_LANGUAGE_FIRST + 1, "Second");
+    wxMenuItem* first = languages->FindItemByPosition(0);
+    first->Check(true);
+    int chosen = 0;
+    frame->Bind(wxEVT_MENU, [&](wxCommandEvent& event) { chosen = event.GetId(); },
+                ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST);
+
+    const std::string failed = RunSteps({
+        {"start", nullptr, [&] { sim.MouseMove(Title(LANGUAGE_MENU)); sim.MouseClick(); }},
+        {"Language open", [&] { return IsOpen(LANGUAGE_MENU); }, [&] { Key(WXK_DOWN); Key(WXK_DOWN); }},
+        {"Second selected", [&] {
+             return gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(GtkMenu(LANGUAGE_MENU))) ==
+                    second->GetMenuItem();
+         }, [&] { Key(WXK_RETURN); }},
+        {"chosen", [&] { return chosen != 0; }, nullptr},
+    });
+    EXPECT_EQ(failed, "");
+    EXPECT_EQ(chosen, ID_LANGUAGE_FIRST + 1);
+    EXPECT_TRUE(first->IsChecked());
+    EXPECT_FALSE(second->IsChecked());
+}
+
+TEST_F(MenuToolbarTest, TitlesTurnGreyWhileAnotherWindowIsActive)
+{
+    AltAlone();
+    ASSERT_TRUE(WaitFor([&] { return bar->AreUnderlinesShown() && bar->HasFocus(); }));
+    wxFrame* other = new wxFrame(nullptr, wxID_ANY, "other");
+    other->Show();
+    EXPECT_TRUE(WaitFor([&] { return !bar->IsFrameActive(); }, 5000));
+    EXPECT_FALSE(bar->AreUnderlinesShown());
+    other->Destroy();
+    frame->Raise();
+    EXPECT_TRUE(WaitFor([&] { return bar->IsFrameActive(); }, 5000));
+}
+
+TEST_F(MenuToolbarTest, UnderlinesStayWhenTheDesktopAlwaysShowsThem)
+{
+    GtkSettings* settings = gtk_settings_get_default();
+    g_object_set(settings, "gtk-auto-mnemonics", FALSE, nullptr);
+    wxSysColourChangedEvent changed;
+    frame->GetEventHandler()->ProcessEvent(changed);
+    EXPECT_TRUE(bar->AreUnderlinesShown());
+    AltAlone();
+    ASSERT_TRUE(WaitFor([&] { return bar->HasFocus(); }));
+    Key(WXK_ESCAPE);
+    ASSERT_TRUE(WaitFor([&] { return editor->HasFocus(); }));
+    EXPECT_TRUE(bar->AreUnderlinesShown());
+
+    g_object_set(settings, "gtk-auto-mnemonics", TRUE, nullptr);
+    frame->GetEventHandler()->ProcessEvent(changed);
+    EXPECT_FALSE(bar->AreUnderlinesShown());
+}
