@@ -340,13 +340,22 @@ bool MainFrame::SaveDocument()
 
 bool MainFrame::SaveDocumentAs()
 {
-    wxFileDialog dialog(this, _("Save"), wxEmptyString, wxEmptyString, _("All files|*.*"),
+    wxFileDialog dialog(this, _("Save"), wxEmptyString, wxEmptyString, FileWildcard(),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     // The name sticks even when the write fails, so the next Save retries it.
     fileName = dialog.GetPath();
     return WriteDocument();
+}
+
+wxString MainFrame::FileWildcard()
+{
+    // GTK takes "*.*" literally and would hide every file without a dot
+    // behind "All files"; the local all-files pattern shows them all.
+    wxString wildcard = _("All files|*.*");
+    wildcard.Replace("*.*", wxFileSelectorDefaultWildcardStr);
+    return wildcard;
 }
 
 bool MainFrame::WriteDocument()
@@ -383,7 +392,7 @@ void MainFrame::OnOpen(wxCommandEvent&)
 {
     if (!QuerySaveChanges())
         return;
-    wxFileDialog dialog(this, _("Open"), wxEmptyString, wxEmptyString, _("All files|*.*"),
+    wxFileDialog dialog(this, _("Open"), wxEmptyString, wxEmptyString, FileWildcard(),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() == wxID_OK)
         OpenDocument(dialog.GetPath());

@@ -66,6 +66,7 @@ private:
     void SetupEditor(Stc* stc);
     bool OpenDocument(const wxString& path);
     bool WriteDocument();
+    static wxString FileWildcard();
     void UpdateStatusField(int field, const wxString& text);
 
     void OnOpen(wxCommandEvent& event);
