@@ -8,6 +8,7 @@
 #include <wx/uiaction.h>
 
 #include "guitest.h"
+#include "mainframe.h"
 #include "sourcelanguage.h"
 #include "sourcelexer.h"
 #include "stc.h"
@@ -163,6 +164,32 @@ TEST_F(LexedControl, TypingInALongSourceStylesOnlyWhatIsShown)
     EXPECT_EQ(std::string(stc->GetLineEndPosition(1) - stc->PositionFromLine(1), 'c'), StylesOfLine(1))
         << "the open comment reaches the next shown line";
     EXPECT_LT(stc->GetEndStyled(), stc->GetLength() / 100);
+}
+
+TEST(EditorColours, EachTextClassShowsInItsColourAndTheFixedFont)
+{
+    MainFrame* frame = OpenMainFrame();
+    Stc* stc = frame->GetEditor();
+    stc->SetText("Nop r5 ira2 $1F { note } label nopx");
+    stc->Colourise(0, -1);
+    const struct {
+        const char* text;
+        wxColour colour;
+    } cases[] = {
+        {"Nop", wxColour(0, 0, 255)},      {"r5", wxColour(176, 96, 0)},
+        {"ira2", wxColour(176, 96, 0)},    {"$1F", wxColour(128, 0, 128)},
+        {"note", wxColour(0, 128, 0)},     {"label", *wxBLACK},
+        {"nopx", *wxBLACK},
+    };
+    for (const auto& c : cases) {
+        const int pos = stc->GetText().Find(c.text);
+        ASSERT_NE(wxNOT_FOUND, pos) << c.text;
+        EXPECT_EQ(c.colour, stc->StyleGetForeground(stc->GetStyleAt(pos))) << c.text;
+        EXPECT_EQ(*wxWHITE, stc->StyleGetBackground(stc->GetStyleAt(pos))) << c.text;
+        EXPECT_EQ(10, stc->StyleGetSize(stc->GetStyleAt(pos))) << c.text;
+    }
+    EXPECT_TRUE(stc->StyleGetFont(wxSTC_STYLE_DEFAULT).IsFixedWidth());
+    CloseMainFrame(frame);
 }
 
 } // namespace

@@ -72,6 +72,8 @@ public:
 protected:
     int OnInvoked(wxFileDialog* dialog) const override
     {
+        // "All files" must not hide names without an extension.
+        EXPECT_EQ("All files|*", dialog->GetWildcard());
         dialog->SetPath(path);
         wxStopWatch clock;
         while (answer == wxID_OK && dialog->GetPath() != path && clock.Time() < 3000)
