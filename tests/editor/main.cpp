@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include "app.h"
 
@@ -24,10 +25,13 @@ int main(int argc, char** argv)
 
     if (!wxEntryStart(argc, argv))
         return 2;
+    // Messages go to the test output: a message box would wait for a click.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxLog::DontCreateOnDemand();
     wxGetApp().PrepareRuntime();
     const int result = RUN_ALL_TESTS();
     wxGetApp().OnExit();
     wxEntryCleanup();
-    wxRmdir(home);
+    wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
     return result;
 }
