@@ -89,6 +89,9 @@ MainFrame::MainFrame(wxWindow* parent)
     UpdateTitle();
     RestoreFramePosition("MainFrame");
 
+    // The sash is measured from the bottom, so the splitter needs its size first.
+    PlaceChildren();
+    clientPanel->Layout();
     wxSplitterWindow* splitter = static_cast<wxSplitterWindow*>(editor->GetParent());
     splitter->SplitHorizontally(editor, errorList, -kErrorListHeight);
 
@@ -255,8 +258,13 @@ void MainFrame::RestoreFramePosition(const wxString& group)
         SetSize(config->ReadLong("PosX", -1), config->ReadLong("PosY", -1),
                 config->ReadLong("SizeW", -1), config->ReadLong("SizeH", -1),
                 wxSIZE_USE_EXISTING);
-        if (config->ReadBool("IsIconized", false))
-            Iconize(true);
+        if (config->ReadBool("IsIconized", false)) {
+            // GTK forgets a minimised state given before the window is shown.
+            if (IsShown())
+                Iconize(true);
+            else
+                CallAfter([this] { Iconize(true); });
+        }
     }
     config->SetPath("..");
 }
@@ -283,10 +291,19 @@ void MainFrame::SaveFramePosition(const wxString& group)
 
 void MainFrame::OnSize(wxSizeEvent&)
 {
+    PlaceChildren();
+}
+
+void MainFrame::PlaceChildren()
+{
     if (!rebar || !clientPanel)
         return;
     const wxSize client = GetClientSize();
     const int bands = rebar->GetBarHeight();
+    // While the window is being mapped, GTK reports a client area of a pixel
+    // or two for a moment; laying out into it would squash the error list.
+    if (client.y <= bands)
+        return;
     bandContainer->SetSize(0, 0, client.x, bands, wxSIZE_AUTO);
     rebar->SetSize(0, 0, client.x, bands, wxSIZE_AUTO);
     clientPanel->SetSize(0, bands, client.x, client.y - bands, wxSIZE_AUTO);

@@ -64,6 +64,8 @@ private:
     void CreateClientArea();
     void BuildLanguageMenu(wxMenu* menu);
     void SetupEditor(Stc* stc);
+    // Bands on top, the client panel below them.
+    void PlaceChildren();
     bool OpenDocument(const wxString& path);
     bool WriteDocument();
     static wxString FileWildcard();
