@@ -37,6 +37,11 @@ void App::PrepareRuntime()
     SetAppName("Kestrel");
     // Settings belong under the user's XDG config folder, not in a dot file.
     wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    // The store writes its file there but does not create the folder, and a
+    // new account may not have one yet: the settings would be lost.
+    const wxString configDir = wxStandardPaths::Get().GetUserConfigDir();
+    if (!wxFileName::DirExists(configDir))
+        wxFileName::Mkdir(configDir, 0700, wxPATH_MKDIR_FULL);
     wxInitAllImageHandlers();
     wxFileSystem::AddHandler(new wxZipFSHandler);
     CreateHelpController();
