@@ -13,25 +13,7 @@
 #include "guitest.h"
 #include "mainframe.h"
 #include "stc.h"
-
-#define wxTEST_DIALOG_HOOK_CLASS FailingModalHook
-class FailingModalHook;
-#include <wx/testing.h>
-
-// Reports unmet or unexpected dialogs as test failures and dismisses an
-// unexpected one, instead of asserting.
-class FailingModalHook : public wxTestingModalHook {
-public:
-    using wxTestingModalHook::wxTestingModalHook;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        const int result = wxTestingModalHook::Enter(dialog);
-        return result == wxID_NONE ? wxID_CANCEL : result;
-    }
-    void ReportFailure(const wxString& message) override { ADD_FAILURE() << message; }
-};
+#include "testdialogs.h"
 
 namespace {
 
@@ -112,7 +94,7 @@ protected:
     // Assembling that ends in the error list, with no box at all.
     void PressAssemble()
     {
-        FailingModalHook noDialog(__FILE__, __LINE__, __func__);
+        UnexpectedDialogGuard noDialog;
         TypeAssemble();
     }
 

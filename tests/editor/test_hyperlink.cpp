@@ -9,7 +9,6 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
-#include <wx/testing.h>
 #include <wx/timer.h>
 #include <wx/tooltip.h>
 #include <wx/uiaction.h>
@@ -17,6 +16,7 @@
 
 #include "guitest.h"
 #include "hyperlink.h"
+#include "testdialogs.h"
 
 namespace {
 
