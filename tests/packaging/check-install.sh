@@ -1,0 +1,65 @@
+#!/bin/sh
+# Installs the build into a scratch folder and checks the installed layout:
+# both programs reachable from the bin folder, Kestrel beside its help book,
+# guide pages, catalogs and tarnic, and the installed Kestrel finding them
+# through its own path: it starts in Spanish from the stored choice, opens
+# the help with F1 and assembles a source with tarnic.
+# Usage: check-install.sh <build dir> <bin dir> <program dir> <with-display.sh>
+set -eu
+build=$1 bindir=$2 progdir=$3 display=$4
+root=$(mktemp -d /tmp/kestrel-install.XXXXXX)
+trap 'rm -rf "$root"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+DESTDIR="$root/dest" cmake --install "$build" --prefix /usr >/dev/null
+usr="$root/dest/usr"
+prog="$usr/$progdir"
+
+for f in Kestrel tarnic kestrel.htb guide/index.html guide/messages.html \
+         Lang/es/messages.mo Lang/es/wxstd.mo; do
+    [ -f "$prog/$f" ] || fail "missing $progdir/$f"
+done
+[ -x "$prog/Kestrel" ] && [ -x "$prog/tarnic" ] || fail "programs not executable"
+for p in Kestrel tarnic; do
+    [ -L "$usr/$bindir/$p" ] || fail "$bindir/$p is not a link"
+    [ "$(readlink -f "$usr/$bindir/$p")" = "$(readlink -f "$prog/$p")" ] \
+        || fail "$bindir/$p does not lead to $progdir/$p"
+done
+[ -f "$usr/share/applications/kestrel.desktop" ] || fail "no desktop entry"
+[ -f "$usr/share/icons/hicolor/48x48/apps/kestrel.png" ] || fail "no icon"
+ls "$usr"/share/doc/kestrel/examples/*.src >/dev/null || fail "no examples"
+
+# The installed assembler, through its link.
+mkdir "$root/work"
+cp "$usr"/share/doc/kestrel/examples/multiply.src "$root/work/"
+"$usr/$bindir/tarnic" "$root/work/multiply.src" 2>"$root/errors" || fail "tarnic failed"
+[ -s "$root/work/multiply.mic" ] && [ ! -s "$root/errors" ] || fail "tarnic wrote no clean .mic"
+
+# The installed editor, started through its link with Spanish chosen.
+mkdir -p "$root/config"
+printf 'lang=735\n' > "$root/config/Kestrel.conf"
+HOME="$root" XDG_CONFIG_HOME="$root/config" KESTREL="$usr/$bindir/Kestrel" WORK="$root/work" \
+    "$display" sh -c '
+        set -u
+        wait_for() { i=0; until xdotool search --name "$1" >/dev/null 2>&1; do
+            i=$((i+1)); [ $i -gt 100 ] && return 1; sleep 0.1; done; }
+        "$KESTREL" 2>/dev/null & pid=$!
+        trap "kill $pid 2>/dev/null" EXIT
+        wait_for "Kestrel - \[Sin t" || { echo "FAIL: no Spanish title"; exit 1; }
+        xdotool search --name "Kestrel - \[Sin t" windowactivate --sync >/dev/null 2>&1
+        sleep 0.5
+        xdotool key F1
+        wait_for "Kestrel user guide" || { echo "FAIL: F1 opened no help book"; exit 1; }
+        xdotool search --name "Kestrel - \[Sin t" windowactivate --sync >/dev/null 2>&1
+        sleep 0.5
+        xdotool type --delay 20 "program installed nop end"
+        xdotool key ctrl+a
+        wait_for "^Guardar" || { echo "FAIL: no Save dialog"; exit 1; }
+        sleep 1
+        xdotool type --delay 20 "$WORK/prog.src"
+        # The first Return may only close the name completion of the dialog.
+        i=0; until [ -s "$WORK/prog.mic" ]; do
+            i=$((i+1)); [ $i -gt 10 ] && { echo "FAIL: tarnic did not run"; exit 1; }
+            sleep 1; xdotool key Return; sleep 1; done
+    ' || fail "the installed Kestrel"
+echo "installed layout OK"
