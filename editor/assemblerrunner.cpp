@@ -5,6 +5,7 @@
 #include <wx/process.h>
 #include <wx/stream.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 #include <climits>
 #include <string>
@@ -89,8 +90,12 @@ int AssemblerRunner::Run(const wxString& source)
     wxProcess process;
     process.Redirect();
     // Synchronous: the toolkit disables every window until the child ends
-    // and keeps draining both pipes meanwhile.
+    // and keeps draining both pipes meanwhile. A disabled window loses the
+    // keyboard focus, and nothing gives it back afterwards.
+    wxWindow* focus = wxWindow::FindFocus();
     const long exitCode = wxExecute(argv, wxEXEC_SYNC, &process);
+    if (focus)
+        focus->SetFocus();
     if (exitCode == -1)
         return -1;
     errorLines = DecodeLines(ReadAll(process.GetErrorStream()));

@@ -144,6 +144,8 @@ TEST_F(AssembleTest, CleanSourceShowsSuccessAndAnEmptyList)
     PressAssemble(ExpectBox(kSuccess, wxICON_INFORMATION));
     EXPECT_EQ(0, frame->GetErrorList()->GetItemCount());
     EXPECT_TRUE(MarkedLines().empty());
+    EXPECT_TRUE(WaitFor([&] { return frame->GetEditor()->HasFocus(); }))
+        << "typing goes on where it was, although the windows were disabled meanwhile";
 }
 
 TEST_F(AssembleTest, AStrayCharacterIsNoError)
