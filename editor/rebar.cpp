@@ -177,8 +177,9 @@ void wxRebar::LayoutBands()
 
 void wxRebar::NotifyHeightChange()
 {
+    // Layout runs on every resize; only a change of height concerns the frame.
     const wxSize size = GetSize();
-    if (size == lastSize)
+    if (size.y == lastSize.y)
         return;
     lastSize = size;
     wxRebarHeightEvent event(GetId(), size.y);
