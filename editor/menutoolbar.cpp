@@ -67,6 +67,7 @@ void wxMenuToolbar::Init()
     keepUnderlines = false;
     switchingMenu = false;
     keyboardModeAfterClose = false;
+    menuPending = false;
     selectFirstItem = false;
     underlinesShown = true;
     frameActive = true;
@@ -244,7 +245,7 @@ void wxMenuToolbar::OpenMenu()
     // What comes next runs from the event loop, and only now: a menu loop
     // that is still unwinding must not see it.
     if (switchingMenu)
-        CallAfter(&wxMenuToolbar::OpenHotMenu);
+        PostOpenHotMenu();
     else if (keyboardModeAfterClose)
         CallAfter([this] {
             previousFocus = menuFocus;
@@ -252,8 +253,15 @@ void wxMenuToolbar::OpenMenu()
         });
 }
 
+void wxMenuToolbar::PostOpenHotMenu()
+{
+    menuPending = true;
+    CallAfter(&wxMenuToolbar::OpenHotMenu);
+}
+
 void wxMenuToolbar::OpenHotMenu()
 {
+    menuPending = false;
     if (buttonCount == 0)
         return;
     if (hotIndex < 0)
@@ -442,7 +450,7 @@ bool wxMenuToolbar::HandleMnemonic(int character)
         if (wxString(title[amp + 1]).Upper() == wanted) {
             hotIndex = i;
             selectFirstItem = true;
-            CallAfter(&wxMenuToolbar::OpenHotMenu);
+            PostOpenHotMenu();
             ShowUnderlines(true);
             return true;
         }
@@ -465,7 +473,7 @@ void wxMenuToolbar::OnKeyDown(wxKeyEvent& event)
             selectFirstItem = true;
             // From the event loop: a menu tracked inside the key's own
             // handling would not close on a click outside it.
-            CallAfter(&wxMenuToolbar::OpenHotMenu);
+            PostOpenHotMenu();
         }
         return;
     case WXK_ESCAPE:

@@ -53,6 +53,8 @@ public:
     int GetHotItem() const { return hotItem; }
     // Index of the title whose menu is open, -1 when none is.
     int GetOpenMenuIndex() const;
+    // A menu is open or about to open.
+    bool IsMenuActive() const { return menuPending || GetOpenMenuIndex() >= 0; }
     bool AreUnderlinesShown() const { return underlinesShown; }
     bool IsFrameActive() const { return frameActive; }
     // Rectangle of title index in client coordinates.
@@ -71,6 +73,8 @@ private:
     wxMenu* GetMenu(int index) const;
     wxString GetMenuTitle(int index) const;
     void OpenHotMenu();
+    // Opens the menu of hotIndex from the event loop.
+    void PostOpenHotMenu();
     void MoveMenu(int delta);
     void CancelMenu();
     void SendToFrame(wxEvent& event);
@@ -99,6 +103,8 @@ private:
     bool switchingMenu;
     // Escape closed the menu: keyboard mode follows on its title.
     bool keyboardModeAfterClose;
+    // An opening has been posted and has not run yet.
+    bool menuPending;
     bool selectFirstItem;
     bool underlinesShown;
     bool frameActive;

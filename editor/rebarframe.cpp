@@ -124,7 +124,8 @@ void wxRebarFrame::HandleKeyUp(const wxKeyEvent& event)
     if (altAlone) {
         altAlone = false;
         menuToolbar->HandleKeyMenu(0);
-    } else {
+    } else if (!menuToolbar->IsMenuActive()) {
+        // Alt+letter: the underlines stay while its menu is open.
         menuToolbar->ShowUnderlines(false);
     }
 }
@@ -154,7 +155,9 @@ bool wxRebarFrame::RunAccelerator(const wxKeyEvent& event)
 
 void wxRebarFrame::OnActivate(wxActivateEvent& event)
 {
-    if (menuToolbar)
+    // An open menu takes the focus from the frame, which stays the window
+    // the user works in.
+    if (menuToolbar && (event.GetActive() || !menuToolbar->IsMenuActive()))
         menuToolbar->SetFrameActive(event.GetActive());
     event.Skip();
 }

@@ -219,8 +219,13 @@ TEST_F(MenuToolbarTest, AltWithAMnemonicOpensThatMenuAndOtherLettersDoNothing)
 
     const std::string failed = RunSteps({
         {"start", nullptr, [&] { Key('h', wxMOD_ALT); }},
-        {"Help open", [&] { return IsOpen(HELP_MENU) && FirstItemSelected(); },
-         [&] { Key(WXK_ESCAPE); }},
+        {"Help open", [&] { return IsOpen(HELP_MENU) && FirstItemSelected(); }, nullptr},
+        {"settled", After(200), [&] {
+             // The titles look as in an active window, underlined.
+             EXPECT_TRUE(bar->AreUnderlinesShown());
+             EXPECT_TRUE(bar->IsFrameActive());
+             Key(WXK_ESCAPE);
+         }},
         {"keyboard mode", [&] { return OpenMenu() == -1; }, [&] { Key(WXK_ESCAPE); }},
     });
     EXPECT_EQ(failed, "");
