@@ -71,7 +71,6 @@ void wxMenuToolbar::Init()
     selectFirstItem = false;
     underlinesShown = true;
     frameActive = true;
-    flatMenus = true;
     keyboardCuesAlways = false;
     hotIndex = -1;
     buttonCount = 0;
@@ -580,7 +579,6 @@ void wxMenuToolbar::ReadSystemSettings()
     // Underlines show only while the keyboard is used, unless always wanted.
     underlinesShown = keyboardCuesAlways;
     // GTK menus are always flat.
-    flatMenus = true;
     Refresh();
 }
 

@@ -108,7 +108,6 @@ private:
     bool selectFirstItem;
     bool underlinesShown;
     bool frameActive;
-    bool flatMenus;
     bool keyboardCuesAlways;
     int hotIndex;
     int buttonCount;

@@ -147,9 +147,9 @@ bool wxRebarFrame::RunAccelerator(const wxKeyEvent& event)
         if (item && !update.GetSetEnabled() && !item->IsEnabled())
             return true;
     }
-    wxCommandEvent command_event(wxEVT_MENU, command);
-    command_event.SetEventObject(this);
-    ProcessWindowEvent(command_event);
+    wxCommandEvent menuCommand(wxEVT_MENU, command);
+    menuCommand.SetEventObject(this);
+    ProcessWindowEvent(menuCommand);
     return true;
 }
 

@@ -10,6 +10,15 @@ fi
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 trap 'kill $wm 2>/dev/null || true' EXIT
-# Give the window manager a moment to take over the screen.
-sleep 1
+# Windows shown before the window manager runs are never managed by it.
+if command -v xprop >/dev/null; then
+    tries=0
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        tries=$((tries + 1))
+        [ $tries -lt 100 ] || { echo "window manager did not start" >&2; exit 1; }
+        sleep 0.1
+    done
+else
+    sleep 1
+fi
 "$@"
