@@ -273,8 +273,11 @@ TEST_F(MenuToolbarTest, ItemsAreUpdatedBeforeTheMenuOpens)
 TEST_F(MenuToolbarTest, ChosenItemReachesTheFrameAndRadioMarksStay)
 {
     wxMenu* languages = frame->GetMenuBar()->GetMenu(LANGUAGE_MENU);
-    wxMenuItem* second = languages->AppendRadioItem(ID_LANGUAGE_FIRST + 1, "Second");
+    // At least two entries, whatever catalogs are installed.
+    if (languages->GetMenuItemCount() < 2)
+        languages->AppendRadioItem(ID_LANGUAGE_FIRST + languages->GetMenuItemCount(), "Other");
     wxMenuItem* first = languages->FindItemByPosition(0);
+    wxMenuItem* last = languages->FindItemByPosition(languages->GetMenuItemCount() - 1);
     first->Check(true);
     int chosen = 0;
     frame->Bind(wxEVT_MENU, [&](wxCommandEvent& event) { chosen = event.GetId(); },
@@ -282,17 +285,17 @@ TEST_F(MenuToolbarTest, ChosenItemReachesTheFrameAndRadioMarksStay)
 
     const std::string failed = RunSteps({
         {"start", nullptr, [&] { sim.MouseMove(Title(LANGUAGE_MENU)); sim.MouseClick(); }},
-        {"Language open", [&] { return IsOpen(LANGUAGE_MENU); }, [&] { Key(WXK_DOWN); Key(WXK_DOWN); }},
-        {"Second selected", [&] {
+        {"Language open", [&] { return IsOpen(LANGUAGE_MENU); }, [&] { Key(WXK_UP); }},
+        {"last selected", [&] {
              return gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(GtkMenu(LANGUAGE_MENU))) ==
-                    second->GetMenuItem();
+                    last->GetMenuItem();
          }, [&] { Key(WXK_RETURN); }},
         {"chosen", [&] { return chosen != 0; }, nullptr},
     });
     EXPECT_EQ(failed, "");
-    EXPECT_EQ(chosen, ID_LANGUAGE_FIRST + 1);
+    EXPECT_EQ(chosen, last->GetId());
     EXPECT_TRUE(first->IsChecked());
-    EXPECT_FALSE(second->IsChecked());
+    EXPECT_FALSE(last->IsChecked());
 }
 
 TEST_F(MenuToolbarTest, TitlesTurnGreyWhileAnotherWindowIsActive)
