@@ -1,5 +1,8 @@
 #include "app.h"
 
+#include <clocale>
+#include <cstring>
+
 #include <wx/config.h>
 #include <wx/filename.h>
 #include <wx/fs_zip.h>
@@ -44,8 +47,9 @@ void App::PrepareRuntime()
         wxFileName::Mkdir(configDir, 0700, wxPATH_MKDIR_FULL);
     wxInitAllImageHandlers();
     wxFileSystem::AddHandler(new wxZipFSHandler);
-    CreateHelpController();
+    // The help window's texts come from the catalogs: locale first.
     InitLocale();
+    CreateHelpController();
 }
 
 void App::CreateHelpController()
@@ -58,6 +62,20 @@ void App::CreateHelpController()
         wxLogNull quiet;
         helpController->Initialize(book.GetFullPath());
     }
+}
+
+void App::TranslateToolkitTexts(int language)
+{
+    // GTK draws its own buttons and file dialogs with the system's gettext,
+    // which follows LANGUAGE, but ignores it under the plain C locale that a
+    // machine without the language's system locale leaves us in.
+    const wxLanguageInfo* info = wxLocale::GetLanguageInfo(language);
+    if (info == nullptr || language == wxLANGUAGE_ENGLISH)
+        return;
+    wxSetEnv("LANGUAGE", info->CanonicalName.BeforeFirst('_'));
+    const char* messages = setlocale(LC_MESSAGES, nullptr);
+    if (messages == nullptr || strcmp(messages, "C") == 0 || strcmp(messages, "POSIX") == 0)
+        setlocale(LC_MESSAGES, "C.UTF-8");
 }
 
 void App::InitLocale()
@@ -73,6 +91,7 @@ void App::InitLocale()
     if (wxConfigBase::Get()->Read("lang", &lang)) {
         locale.Init(static_cast<int>(lang), wxLOCALE_LOAD_DEFAULT);
         locale.AddCatalog("messages");
+        TranslateToolkitTexts(locale.GetLanguage());
     } else {
         locale.Init(wxLANGUAGE_ENGLISH, wxLOCALE_LOAD_DEFAULT);
     }

@@ -23,6 +23,7 @@ public:
 private:
     void CreateHelpController();
     void InitLocale();
+    void TranslateToolkitTexts(int language);
 
     wxLocale locale;
     wxHtmlHelpController* helpController = nullptr;
