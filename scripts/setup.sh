@@ -3,7 +3,7 @@
 # skipping the download when everything is already there.
 set -e
 PACKAGES="cmake g++ make flex bison libgtest-dev libwxgtk3.2-dev libgtk-3-dev \
-wx3.2-i18n gettext xvfb xauth openbox xdotool imagemagick clang libclang-rt-14-dev \
+wx3.2-i18n gettext xvfb xauth openbox xdotool x11-utils imagemagick clang libclang-rt-14-dev \
 binutils dpkg-dev file zip time"
 missing=""
 for p in $PACKAGES; do
