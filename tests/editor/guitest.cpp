@@ -1,5 +1,8 @@
 #include "guitest.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "mainframe.h"
 
 #include <cstdio>
@@ -128,4 +131,15 @@ void ResetConfig()
 {
     wxConfigBase::Get()->DeleteAll();
     wxConfigBase::Get()->Flush();
+}
+
+void WriteBytes(const wxString& path, const std::string& bytes)
+{
+    std::ofstream(path.fn_str(), std::ios::binary) << bytes;
+}
+
+std::string ReadBytes(const wxString& path)
+{
+    std::ifstream in(path.fn_str(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <wx/gdicmn.h>
+#include <wx/string.h>
 
 class wxWindow;
 
@@ -45,5 +46,9 @@ MainFrame* OpenMainFrame();
 void CloseMainFrame(MainFrame* frame);
 // Empties the configuration store, as on a first start.
 void ResetConfig();
+
+// Whole files as bytes, for tests that compare what is on disk.
+void WriteBytes(const wxString& path, const std::string& bytes);
+std::string ReadBytes(const wxString& path);
 
 #endif

@@ -98,15 +98,11 @@ protected:
 
     wxString Write(const wxString& name, const std::string& bytes) const
     {
-        std::ofstream(PathOf(name).fn_str(), std::ios::binary) << bytes;
+        WriteBytes(PathOf(name), bytes);
         return PathOf(name);
     }
 
-    static std::string Read(const wxString& path)
-    {
-        std::ifstream in(path.fn_str(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::string Read(const wxString& path) { return ReadBytes(path); }
 
     wxString dir;
     wxFrame* frame = nullptr;
