@@ -363,7 +363,9 @@ bool wxMenuToolbar::HandleMenuKey(void* menuWidget, unsigned keyval)
         return true;
     case GDK_KEY_Right:
     case GDK_KEY_KP_Right:
-        if (itemOpensSubmenu)
+        // A submenu that popped up by itself while its item was highlighted
+        // takes the keys before any of its items is selected: Right enters it.
+        if (itemOpensSubmenu || (!topLevel && selected == nullptr))
             return false;
         MoveMenu(+1);
         return true;

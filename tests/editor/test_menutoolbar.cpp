@@ -165,6 +165,34 @@ TEST_F(MenuToolbarTest, RightOnAnItemWithSubmenuOpensTheSubmenuInstead)
     EXPECT_EQ(opened, 1);
 }
 
+TEST_F(MenuToolbarTest, RightEntersASubmenuThatAlreadyPoppedUp)
+{
+    // GTK shows the submenu of a highlighted item after a moment and then
+    // hands it the keys, before any of its items is selected.
+    wxMenu* fileMenu = bar->GetMenuBar()->GetMenu(FILE_MENU);
+    wxMenu* recentMenu = fileMenu->FindItem(ID_RECENT_FILES)->GetSubMenu();
+    if (recentMenu->GetMenuItemCount() == 0)
+        recentMenu->Append(wxID_FILE9, "entry");
+    GtkWidget* recentItem = nullptr;
+    GtkWidget* submenu = nullptr;
+    const std::string failed = RunSteps({
+        {"start", nullptr, [&] { Key('F', wxMOD_ALT); }},
+        {"File open", [&] { return IsOpen(FILE_MENU); }, [&] {
+             recentItem = fileMenu->FindItem(ID_RECENT_FILES)->GetMenuItem();
+             submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(recentItem));
+             gtk_menu_shell_select_item(GTK_MENU_SHELL(GtkMenu(FILE_MENU)), recentItem);
+         }},
+        {"submenu shown", [&] { return gtk_widget_get_mapped(submenu); }, [&] { Key(WXK_RIGHT); }},
+        {"pause", After(200), nullptr},
+        {"entry selected", [&] {
+             return IsOpen(FILE_MENU) && gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(submenu)) != nullptr;
+         }, [&] { Key(WXK_ESCAPE); }},
+        {"submenu closed", [&] { return !gtk_widget_get_mapped(submenu); }, [&] { Key(WXK_ESCAPE); }},
+    });
+    EXPECT_EQ(failed, "");
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_F(MenuToolbarTest, AltAloneEntersKeyboardModeAndDownOpensTheFirstMenu)
 {
     ASSERT_TRUE(editor->HasFocus());
