@@ -40,7 +40,6 @@ void Sequence(int ccen, int seq);
 void SequenceTo(int ccen, int seq, int target);
 void SequenceIf(int condition, int seq, int target);
 void Shift(int direction, int control);
-void UnaryFunction(int function, bool carry);
 void UnaryOperand(const RegType& operand);
 int MoveSource(const RegType& source);
 void MoveDestination(const RegType& destination, int bus);
@@ -207,10 +206,10 @@ alu_operand
     ;
 
 unary_function
-    : INCR  { UnaryFunction(0, true); }
-    | DECR  { UnaryFunction(1, false); }
-    | NOT   { UnaryFunction(2, false); }
-    | NEG   { UnaryFunction(2, true); }
+    : INCR  { if (!primeraPasada) { SetCarry(1); SetAluFun(0); } }
+    | DECR  { if (!primeraPasada) SetAluFun(1); }
+    | NOT   { if (!primeraPasada) SetAluFun(2); }
+    | NEG   { if (!primeraPasada) { SetAluFun(2); SetCarry(1); } }
     ;
 
 dyadic_function
@@ -371,18 +370,6 @@ void Shift(int direction, int control)
         return;
     SetShiftDone(direction);
     SetShift(control);
-}
-
-void UnaryFunction(int function, bool carry)
-{
-    if (primeraPasada)
-        return;
-    /* incr sets the carry first, neg after the function. */
-    if (carry && function == 0)
-        SetCarry(1);
-    SetAluFun(function);
-    if (carry && function != 0)
-        SetCarry(1);
 }
 
 void UnaryOperand(const RegType& operand)
