@@ -37,6 +37,12 @@ echo "tarnic: ${tarnic_s} s, peak ${tarnic_kb} KiB"
 echo "as:     ${as_s} s, peak ${as_kb} KiB  ($(wc -l < "$work/bench.s") lines)"
 awk -v t="$tarnic_s" -v a="$as_s" 'BEGIN { printf "ratio tarnic/as: %.3f (target at most 0.100)\n", (a > 0 ? t / a : 0) }'
 
+# A syntax error on the last line stops tarnic after the first pass, so this
+# times one scan and parse of the whole source with nothing encoded or written.
+{ sed '$d' "$work/bench.src"; echo "= end"; } > "$work/first.src"
+set -- $(measure "$tarnic" "$work/first.src")
+awk -v t="$1" -v a="$as_s" 'BEGIN { printf "first pass alone: %s s, ratio to as %.3f\n", t, (a > 0 ? t / a : 0) }'
+
 echo "peak memory with 100 labels, by source length:"
 for size in 100000 1000000; do
     awk -v n=$size -v labels=100 -f bench/gen_source.awk > "$work/fixed.src"
