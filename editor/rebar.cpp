@@ -50,7 +50,7 @@ bool wxRebar::AddBand(wxWindow* child, int id, bool newRow, bool resizable)
 {
     if (!child || child->GetParent() != this)
         return false;
-    bands.push_back(Band{child, id < 0 ? wxID_ANY : id, newRow, resizable, child->GetSize(),
+    bands.push_back(Band{child, id < 0 ? wxID_ANY : id, newRow, resizable, child->GetSize(), 0,
                          wxRect()});
     LayoutBands();
     return true;
@@ -84,6 +84,11 @@ int wxRebar::RowHeight(const std::vector<Band>& row)
     for (const Band& band : row)
         height = std::max(height, band.minSize.y);
     return height + 2 * kPadding + kBorder;
+}
+
+int wxRebar::SmallestWidth(const Band& band)
+{
+    return kGripperWidth + band.minSize.x + kPadding + kBorder;
 }
 
 int wxRebar::GetBarHeight() const
@@ -155,10 +160,18 @@ void wxRebar::LayoutBands()
         int x = 0;
         for (size_t i = 0; i < row.size(); ++i) {
             Band& band = row[i];
-            int bandWidth = kGripperWidth + band.minSize.x + kPadding + kBorder;
-            // The last band of a row takes the rest of the row, as far as it may grow.
-            if (i + 1 == row.size() && band.resizable)
-                bandWidth = std::max(bandWidth, width - x);
+            int bandWidth = SmallestWidth(band);
+            if (i + 1 == row.size()) {
+                // The last band of a row takes the rest of the row, as far as it may grow.
+                if (band.resizable)
+                    bandWidth = std::max(bandWidth, width - x);
+            } else if (band.resizable && band.width > bandWidth) {
+                // A widened band leaves the bands after it at least their smallest width.
+                int rest = 0;
+                for (size_t j = i + 1; j < row.size(); ++j)
+                    rest += SmallestWidth(row[j]);
+                bandWidth = std::max(bandWidth, std::min(band.width, width - x - rest));
+            }
             band.rect = wxRect(x, y, bandWidth, height);
             const int childWidth = bandWidth - kGripperWidth - kPadding - kBorder;
             const int childHeight = band.minSize.y;
@@ -231,6 +244,13 @@ void wxRebar::DragBandTo(const wxPoint& pt)
     if (ownRow && alone && (targetRow == 0 ? fromRow == 0 : fromRow + 1 == rows.size()))
         return;
 
+    if (!ownRow && static_cast<size_t>(targetRow) == fromRow &&
+        ResizeLeftNeighbour(rows[fromRow], fromPos, pt.x - dragOffset)) {
+        JoinRows(rows);
+        LayoutBands();
+        return;
+    }
+
     rows[fromRow].erase(rows[fromRow].begin() + fromPos);
     if (ownRow) {
         rows.insert(rows.begin() + targetRow, std::vector<Band>{dragged});
@@ -256,6 +276,21 @@ void wxRebar::DragBandTo(const wxPoint& pt)
     }
     JoinRows(rows);
     LayoutBands();
+}
+
+bool wxRebar::ResizeLeftNeighbour(std::vector<Band>& row, size_t pos, int left)
+{
+    // Moving a band sideways within its row resizes the band on its left,
+    // until the pointer passes the middle of that band: then they swap.
+    if (pos == 0)
+        return false;
+    Band& neighbour = row[pos - 1];
+    if (left < neighbour.rect.x + neighbour.rect.width / 2)
+        return false;
+    if (pos + 1 < row.size() && left > row[pos + 1].rect.x + row[pos + 1].rect.width / 2)
+        return false;
+    neighbour.width = left - neighbour.rect.x;
+    return true;
 }
 
 void wxRebar::OnPaint(wxPaintEvent&)
@@ -303,8 +338,10 @@ void wxRebar::OnSize(wxSizeEvent& event)
 void wxRebar::OnLeftDown(wxMouseEvent& event)
 {
     dragIndex = HitGripper(event.GetPosition());
-    if (dragIndex >= 0)
+    if (dragIndex >= 0) {
+        dragOffset = event.GetPosition().x - bands[dragIndex].rect.x;
         CaptureMouse();
+    }
     else
         event.Skip();
 }

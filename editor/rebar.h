@@ -1,6 +1,7 @@
 // The band area: movable bands in rows, each hosting one child window behind
 // a drag gripper. Dragging a gripper moves its band within its row, into
-// another row, or onto a row of its own above or below the others.
+// another row, or onto a row of its own above or below the others; moved
+// sideways within its row, it widens or narrows the band on its left.
 #ifndef KESTREL_REBAR_H
 #define KESTREL_REBAR_H
 
@@ -43,6 +44,9 @@ private:
         bool newRow;
         bool resizable;
         wxSize minSize;
+        // Width the user gave the band by moving the next band's gripper;
+        // 0 while the band keeps its smallest width.
+        int width;
         wxRect rect;
     };
     typedef std::vector<std::vector<Band>> Rows;
@@ -50,12 +54,14 @@ private:
     Rows SplitRows() const;
     void JoinRows(const Rows& rows);
     static int RowHeight(const std::vector<Band>& row);
+    static int SmallestWidth(const Band& band);
     int FindBandIndex(int id) const;
     int HitGripper(const wxPoint& pt) const;
 
     void LayoutBands();
     void NotifyHeightChange();
     void DragBandTo(const wxPoint& pt);
+    static bool ResizeLeftNeighbour(std::vector<Band>& row, size_t pos, int left);
 
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -70,6 +76,8 @@ private:
     wxSize lastSize{0, 0};
     // Index of the band whose gripper is being dragged, -1 when none.
     int dragIndex = -1;
+    // Distance from the dragged band's left edge to the pointer.
+    int dragOffset = 0;
 
     wxDECLARE_DYNAMIC_CLASS(wxRebar);
     wxDECLARE_EVENT_TABLE();

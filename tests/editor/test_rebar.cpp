@@ -151,3 +151,47 @@ TEST_F(MainFrameBandsTest, ToolBandDraggedBesideTheMenuBandMovesTheEditorUp)
     EXPECT_EQ(rebar->GetBandRow(ID_TOOL_BAND), 1);
     EXPECT_TRUE(WaitFor([&] { return EditorTop() == editorTop; }));
 }
+
+TEST_F(MainFrameBandsTest, ToolBandMovedWithinItsRowResizesTheMenuBand)
+{
+    // Wide enough for both bands in one row with room to spare.
+    frame->SetSize(0, 0, 1200, 600);
+    ASSERT_TRUE(WaitFor([&] { return rebar->GetClientSize().x > 1100; }));
+    PumpEvents(300);
+    const wxRect menuBand = rebar->GetBandRect(ID_MENU_BAND);
+    const int y = menuBand.y + menuBand.height / 2;
+    DragToolBand(wxPoint(menuBand.x + menuBand.width / 2 + 40, y));
+    ASSERT_TRUE(WaitFor([&] { return rebar->GetRowCount() == 1; }));
+    PumpEvents(100);
+    const wxRect tools = rebar->GetBandRect(ID_TOOL_BAND);
+    const int start = rebar->GetBandRect(ID_MENU_BAND).width;
+    ASSERT_EQ(tools.x, start);
+    // The pointer holds the gripper at its centre, half a gripper right of the band's edge.
+    const int grip = rebar->GetGripperRect(ID_TOOL_BAND).width / 2;
+
+    // Moved right, the tool band makes the menu band wider and still ends the row.
+    DragToolBand(wxPoint(tools.x + 100 + grip, y));
+    EXPECT_TRUE(WaitFor([&] { return rebar->GetBandRect(ID_MENU_BAND).width == start + 100; }));
+    EXPECT_EQ(rebar->GetBandRect(ID_TOOL_BAND).x, start + 100);
+    EXPECT_EQ(rebar->GetBandRect(ID_TOOL_BAND).GetRight() + 1, rebar->GetClientSize().x);
+
+    // Moved back a little, the menu band narrows again.
+    DragToolBand(wxPoint(tools.x + 30 + grip, y));
+    EXPECT_TRUE(WaitFor([&] { return rebar->GetBandRect(ID_MENU_BAND).width == start + 30; }));
+
+    // Far past the end of the row, the tool band keeps room for its tools.
+    wxWindow* toolbar = frame->FindWindow("toolbar");
+    ASSERT_NE(toolbar, nullptr);
+    DragToolBand(wxPoint(rebar->GetClientSize().x + 40, y));
+    PumpEvents(100);
+    const wxRect squeezed = rebar->GetBandRect(ID_TOOL_BAND);
+    EXPECT_EQ(squeezed.GetRight() + 1, rebar->GetClientSize().x);
+    EXPECT_EQ(rebar->GetBandRow(ID_TOOL_BAND), 0);
+    EXPECT_TRUE(squeezed.Contains(toolbar->GetRect()));
+    EXPECT_GE(toolbar->GetSize().x, toolbar->GetBestSize().x);
+
+    // Past the middle of the menu band, the two bands swap places.
+    DragToolBand(wxPoint(20, y));
+    EXPECT_TRUE(WaitFor([&] { return rebar->GetBandRect(ID_TOOL_BAND).x == 0; }));
+    EXPECT_EQ(rebar->GetBandRow(ID_MENU_BAND), 0);
+}
