@@ -341,9 +341,9 @@ void wxRebar::OnLeftDown(wxMouseEvent& event)
     if (dragIndex >= 0) {
         dragOffset = event.GetPosition().x - bands[dragIndex].rect.x;
         CaptureMouse();
-    }
-    else
+    } else {
         event.Skip();
+    }
 }
 
 void wxRebar::OnLeftUp(wxMouseEvent& event)
