@@ -17,7 +17,11 @@
 #include "about.h"
 #include "app.h"
 #include "assemblerrunner.h"
+#include "filedroptarget.h"
+#include "findreplace.h"
+#include "gotolinedialog.h"
 #include "languagecatalogs.h"
+#include "linenumbermargin.h"
 #include "menutoolbar.h"
 #include "programpath.h"
 #include "rebar.h"
@@ -46,6 +50,12 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxRebarFrame)
     EVT_MENU(wxID_CUT, MainFrame::OnEdit)
     EVT_MENU(wxID_COPY, MainFrame::OnEdit)
     EVT_MENU(wxID_PASTE, MainFrame::OnEdit)
+    EVT_MENU(wxID_SELECTALL, MainFrame::OnEdit)
+    EVT_MENU(wxID_FIND, MainFrame::OnSearch)
+    EVT_MENU(wxID_REPLACE, MainFrame::OnSearch)
+    EVT_MENU(ID_FIND_NEXT, MainFrame::OnSearch)
+    EVT_MENU(ID_FIND_PREVIOUS, MainFrame::OnSearch)
+    EVT_MENU(ID_GOTO_LINE, MainFrame::OnGoToLine)
     EVT_MENU(ID_ASSEMBLE, MainFrame::OnAssemble)
     EVT_MENU(wxID_HELP, MainFrame::OnHelp)
     EVT_MENU(wxID_ABOUT, MainFrame::OnAbout)
@@ -79,6 +89,13 @@ MainFrame::MainFrame(wxWindow* parent)
     wxToolBar* toolBar = CreateTools();
 
     CreateClientArea();
+    findReplace = std::make_unique<FindReplace>(
+        this, *editor, [this](const wxString& text) { SetStatusText(text, 0); });
+    // Files dropped from a file manager; the editor also keeps its own
+    // dragging of text.
+    auto openDropped = [this](const wxString& path) { OpenDroppedFile(path); };
+    editor->SetDropTarget(new FileDropTarget(editor, openDropped, editor));
+    errorList->SetDropTarget(new FileDropTarget(errorList, openDropped));
 
     menuToolbar->SetMenuBar(menuBar);
     menuToolbar->SetSize(menuToolbar->GetButtonsSize());
@@ -134,6 +151,16 @@ wxMenuBar* MainFrame::CreateMenus()
                      _("Copy the selected text to the clipboard and erase it"));
     editMenu->Append(wxID_COPY, _("&Copy\tCtrl+C"), _("Copy the selected text to the clipboard"));
     editMenu->Append(wxID_PASTE, _("&Paste\tCtrl+V"), _("Paste text from the clipboard"));
+    // Ctrl+A is Assemble.
+    editMenu->Append(wxID_SELECTALL, _("Select &All\tCtrl+Shift+A"), _("Select the whole text"));
+    editMenu->AppendSeparator();
+    editMenu->Append(wxID_FIND, _("&Find...\tCtrl+F"), _("Find a text"));
+    editMenu->Append(ID_FIND_NEXT, _("Find &Next\tF3"), _("Find the next match of the last search"));
+    editMenu->Append(ID_FIND_PREVIOUS, _("Find Pre&vious\tShift+F3"),
+                     _("Find the previous match of the last search"));
+    editMenu->Append(wxID_REPLACE, _("R&eplace...\tCtrl+H"), _("Find a text and replace it"));
+    editMenu->AppendSeparator();
+    editMenu->Append(ID_GOTO_LINE, _("&Go to Line...\tCtrl+G"), _("Move to a line by its number"));
     menuBar->Append(editMenu, _("&Edit"));
 
     wxMenu* assemblerMenu = new wxMenu;
@@ -165,6 +192,8 @@ wxToolBar* MainFrame::CreateTools()
         {wxID_SEPARATOR, nullptr, wxString()},
         {wxID_CUT, "BMP_CUT", _("Cut")},      {wxID_COPY, "BMP_COPY", _("Copy")},
         {wxID_PASTE, "BMP_PASTE", _("Paste")},
+        {wxID_SEPARATOR, nullptr, wxString()},
+        {ID_ASSEMBLE, "BMP_ASSEMBLE", _("Assemble")},
     };
     wxToolBar* toolBar =
         new wxToolBar(rebar, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -243,6 +272,7 @@ void MainFrame::SetupEditor(Stc* stc)
     stc->SetCaretWidth(2);
     stc->MarkerDefine(ERROR_MARKER, wxSTC_MARK_BACKGROUND, wxColour(255, 255, 255),
                       wxColour(255, 255, 0));
+    LineNumberMargin::Attach(*stc);
 }
 
 // --- Geometry --------------------------------------------------------------
@@ -392,6 +422,24 @@ bool MainFrame::OpenDocument(const wxString& path)
     return true;
 }
 
+void MainFrame::OpenStartupFile(const wxString& path)
+{
+    if (wxFileName::Exists(path)) {
+        // A file that cannot be read was reported; the document stays untitled.
+        OpenDocument(path);
+        return;
+    }
+    fileName = path;
+    UpdateTitle();
+}
+
+bool MainFrame::OpenDroppedFile(const wxString& path)
+{
+    if (!QuerySaveChanges())
+        return false;
+    return OpenDocument(path);
+}
+
 void MainFrame::ClearErrorMarker()
 {
     editor->MarkerDeleteAll(ERROR_MARKER);
@@ -475,8 +523,25 @@ void MainFrame::OnEdit(wxCommandEvent& event)
     case wxID_CUT: editor->Cut(); break;
     case wxID_COPY: editor->Copy(); break;
     case wxID_PASTE: editor->Paste(); break;
+    case wxID_SELECTALL: editor->SelectAll(); break;
     default: break;
     }
+}
+
+void MainFrame::OnSearch(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case wxID_FIND: findReplace->ShowFind(); break;
+    case wxID_REPLACE: findReplace->ShowReplace(); break;
+    case ID_FIND_NEXT: findReplace->FindNext(); break;
+    case ID_FIND_PREVIOUS: findReplace->FindPrevious(); break;
+    default: break;
+    }
+}
+
+void MainFrame::OnGoToLine(wxCommandEvent&)
+{
+    GoToLineDialog::Run(this, *editor);
 }
 
 void MainFrame::OnUpdateUI(wxUpdateUIEvent& event)

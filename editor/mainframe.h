@@ -3,6 +3,7 @@
 #ifndef KESTREL_MAINFRAME_H
 #define KESTREL_MAINFRAME_H
 
+#include <memory>
 #include <vector>
 
 #include <wx/filehistory.h>
@@ -10,6 +11,7 @@
 #include "documentcodec.h"
 #include "rebarframe.h"
 
+class FindReplace;
 class wxListCtrl;
 class wxListEvent;
 class wxPanel;
@@ -29,7 +31,10 @@ enum {
     ID_RECENT_FILES = 105,
     ID_STATUS_BAR = 106,
     ID_LANGUAGE_FIRST = 124,
-    ID_LANGUAGE_LAST = 274
+    ID_LANGUAGE_LAST = 274,
+    ID_FIND_NEXT = 290,
+    ID_FIND_PREVIOUS = 291,
+    ID_GOTO_LINE = 292
 };
 
 class MainFrame : public wxRebarFrame {
@@ -46,6 +51,11 @@ public:
     bool SaveDocumentAs();
     void ClearErrorMarker();
     void MarkErrorLine(int line);
+    // The file named on the command line: opened when it exists, otherwise
+    // the new document takes its name, so that Save creates it there.
+    void OpenStartupFile(const wxString& path);
+    // A file dropped onto the window, after the question about unsaved changes.
+    bool OpenDroppedFile(const wxString& path);
 
     Stc* GetEditor() const { return editor; }
     wxListCtrl* GetErrorList() const { return errorList; }
@@ -54,6 +64,7 @@ public:
     RebarContainer* GetBandContainer() const { return bandContainer; }
     wxFileHistory& GetFileHistory() { return fileHistory; }
     const wxString& GetFileName() const { return fileName; }
+    FindReplace& GetFindReplace() { return *findReplace; }
     // The assembler that Assemble runs; empty finds tarnic beside the program
     // or on the PATH.
     void SetAssemblerProgram(const wxString& program) { assemblerProgram = program; }
@@ -78,6 +89,8 @@ private:
     void OnRecentFile(wxCommandEvent& event);
     void OnQuit(wxCommandEvent& event);
     void OnEdit(wxCommandEvent& event);
+    void OnSearch(wxCommandEvent& event);
+    void OnGoToLine(wxCommandEvent& event);
     void OnAssemble(wxCommandEvent& event);
     void OnHelp(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
@@ -102,6 +115,7 @@ private:
     wxString assemblerProgram;
     // Remembers the encoding of the file on disk, so a save writes it back alike.
     DocumentCodec codec;
+    std::unique_ptr<FindReplace> findReplace;
 
     wxDECLARE_EVENT_TABLE();
 };
