@@ -1,8 +1,49 @@
 #include "findreplace.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include <glib.h>
+
 #include <wx/intl.h>
 #include <wx/stc/stc.h>
 #include <wx/utils.h>
+
+namespace {
+
+// Text as lower-case code points, with the byte offset where each begins
+// (and one more for the end).
+struct FoldedText {
+    std::vector<gunichar> chars;
+    std::vector<int> offsets;
+};
+
+FoldedText Fold(const char* bytes, int length)
+{
+    FoldedText text;
+    int offset = 0;
+    while (offset < length) {
+        text.offsets.push_back(offset);
+        text.chars.push_back(g_unichar_tolower(g_utf8_get_char(bytes + offset)));
+        offset = static_cast<int>(g_utf8_next_char(bytes + offset) - bytes);
+    }
+    text.offsets.push_back(length);
+    return text;
+}
+
+bool IsAscii(const wxString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](wxUniChar c) { return c.IsAscii(); });
+}
+
+// Scintilla's word characters: letters, digits, '_' and every byte of a
+// character beyond ASCII.
+bool IsWordByte(int byte)
+{
+    return byte >= 0x80 || byte == '_' || isalnum(byte);
+}
+
+} // namespace
 
 FindReplace::FindReplace(wxWindow* parent, wxStyledTextCtrl& editor, Note note)
     : parent(parent), editor(editor), note(std::move(note)), data(wxFR_DOWN)
@@ -75,13 +116,68 @@ int FindReplace::SearchFlags() const
     return flags;
 }
 
+bool FindReplace::ControlSearches() const
+{
+    return (data.GetFlags() & wxFR_MATCHCASE) || IsAscii(data.GetFindString());
+}
+
 int FindReplace::Search(int from, int to)
 {
     // The control keeps UTF-8 whatever the file's encoding, and the search
     // text is handed over the same way, so Latin-1 files match alike.
-    editor.SetTargetRange(from, to);
-    editor.SetSearchFlags(SearchFlags());
-    return editor.SearchInTarget(data.GetFindString());
+    if (ControlSearches()) {
+        editor.SetTargetRange(from, to);
+        editor.SetSearchFlags(SearchFlags());
+        return editor.SearchInTarget(data.GetFindString());
+    }
+    const std::vector<Match> matches = FoldedMatches(std::min(from, to), std::max(from, to));
+    if (matches.empty())
+        return -1;
+    const Match& match = from <= to ? matches.front() : matches.back();
+    editor.SetTargetRange(match.first, match.second);
+    return match.first;
+}
+
+std::vector<FindReplace::Match> FindReplace::FoldedMatches(int from, int to)
+{
+    const wxScopedCharBuffer what = data.GetFindString().utf8_str();
+    const FoldedText pattern = Fold(what.data(), static_cast<int>(what.length()));
+    const wxCharBuffer raw = editor.GetTextRangeRaw(from, to);
+    const FoldedText text = Fold(raw.data(), static_cast<int>(raw.length()));
+    const size_t count = pattern.chars.size();
+    std::vector<Match> matches;
+    for (size_t i = 0; i + count <= text.chars.size(); ++i) {
+        if (!std::equal(pattern.chars.begin(), pattern.chars.end(), text.chars.begin() + i))
+            continue;
+        const int start = from + text.offsets[i];
+        const int end = from + text.offsets[i + count];
+        if ((data.GetFlags() & wxFR_WHOLEWORD) && !IsWholeWord(start, end))
+            continue;
+        matches.emplace_back(start, end);
+        i += count - 1;
+    }
+    return matches;
+}
+
+bool FindReplace::IsWholeWord(int start, int end)
+{
+    const bool before = start > 0 && IsWordByte(editor.GetCharAt(start - 1) & 0xFF);
+    const bool after = end < editor.GetLength() && IsWordByte(editor.GetCharAt(end) & 0xFF);
+    return !before && !after;
+}
+
+std::vector<FindReplace::Match> FindReplace::AllMatches()
+{
+    const int length = editor.GetLength();
+    if (!ControlSearches())
+        return FoldedMatches(0, length);
+    std::vector<Match> matches;
+    int from = 0;
+    while (from <= length && Search(from, length) >= 0) {
+        matches.emplace_back(editor.GetTargetStart(), editor.GetTargetEnd());
+        from = std::max(editor.GetTargetEnd(), editor.GetTargetStart() + 1);
+    }
+    return matches;
 }
 
 bool FindReplace::Find(bool forward)
@@ -102,11 +198,10 @@ bool FindReplace::Find(bool forward)
         wxBell();
         return false;
     }
+    // The caret goes to the end the search moves towards.
     const int end = editor.GetTargetEnd();
-    if (forward)
-        editor.SetSelection(found, end);
-    else
-        editor.SetSelection(end, found);
+    editor.SetAnchor(forward ? found : end);
+    editor.SetCurrentPos(forward ? end : found);
     editor.EnsureCaretVisible();
     if (!wrapped)
         note(wxEmptyString);
@@ -140,15 +235,15 @@ int FindReplace::ReplaceAll()
 {
     if (data.GetFindString().empty())
         return 0;
-    int count = 0;
-    int from = 0;
+    const std::vector<Match> matches = AllMatches();
+    // From the last to the first, so that the earlier positions stay true.
     editor.BeginUndoAction();
-    while (Search(from, editor.GetLength()) >= 0) {
+    for (auto match = matches.rbegin(); match != matches.rend(); ++match) {
+        editor.SetTargetRange(match->first, match->second);
         editor.ReplaceTarget(data.GetReplaceString());
-        from = editor.GetTargetEnd();
-        ++count;
     }
     editor.EndUndoAction();
+    const int count = static_cast<int>(matches.size());
     if (count == 0)
         wxBell();
     note(wxString::Format(_("Occurrences replaced: %d"), count));

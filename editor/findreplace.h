@@ -6,6 +6,8 @@
 #define KESTREL_FINDREPLACE_H
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <wx/event.h>
 #include <wx/fdrepdlg.h>
@@ -40,11 +42,20 @@ public:
     wxFindReplaceDialog* GetDialog() const { return dialog; }
 
 private:
+    using Match = std::pair<int, int>;
+
     void ShowDialog(bool replace);
     int SearchFlags() const;
+    // Whether the control's own search can do it: it folds the case of
+    // ASCII letters only.
+    bool ControlSearches() const;
     // Start of the first match of the search text within [from, to), or -1;
     // from > to searches backwards. The match is left as the target.
     int Search(int from, int to);
+    // Every match within [from, to), in order, found without the control.
+    std::vector<Match> FoldedMatches(int from, int to);
+    std::vector<Match> AllMatches();
+    bool IsWholeWord(int start, int end);
     bool SelectionIsMatch();
 
     void OnFind(wxFindDialogEvent& event);
