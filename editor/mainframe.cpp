@@ -7,6 +7,7 @@
 #include <wx/settings.h>
 #include <wx/html/helpctrl.h>
 #include <wx/listctrl.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -414,6 +415,11 @@ bool MainFrame::WriteDocument()
 
 bool MainFrame::OpenDocument(const wxString& path)
 {
+    // A folder opens like a file but reads as nonsense (or as endless).
+    if (wxFileName::DirExists(path)) {
+        wxLogError(_("'%s' is a folder, not a file."), path);
+        return false;
+    }
     if (!codec.Load(*editor, path))
         return false;
     fileName = path;
