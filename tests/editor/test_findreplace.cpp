@@ -305,6 +305,13 @@ TEST_F(FindReplaceTest, WorksOnLatin1AndUtf8FilesAlike)
         EXPECT_TRUE(search.Find(true));
         EXPECT_EQ(wxString::FromUTF8("A\xC3\x91O"), editor->GetSelectedText());
 
+        // Whole word skips the letters inside a longer word.
+        search.GetData().SetFlags(wxFR_DOWN | wxFR_WHOLEWORD);
+        search.GetData().SetFindString(wxString::FromUTF8("\xC3\xB1"));
+        EXPECT_FALSE(search.Find(true));
+        search.GetData().SetFlags(wxFR_DOWN);
+        search.GetData().SetFindString(wxString::FromUTF8("a\xC3\xB1o"));
+
         search.GetData().SetReplaceString(wxString::FromUTF8("ni\xC3\xB1o"));
         EXPECT_EQ(2, search.ReplaceAll());
         Press('S', wxMOD_CONTROL);
