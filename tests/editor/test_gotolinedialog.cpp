@@ -2,13 +2,17 @@
 // document clamped, the caret moved and scrolled into view.
 #include <gtest/gtest.h>
 
+#include <gtk/gtk.h>
+
 #include <wx/button.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include "gotolinedialog.h"
 #include "guitest.h"
 #include "mainframe.h"
+#include "menutoolbar.h"
 #include "stc.h"
 
 namespace {
@@ -135,6 +139,46 @@ TEST_F(GoToLineTest, EmptyFieldCannotBeConfirmedAndEscapeLeavesTheCaret)
     ASSERT_EQ("", failed);
     EXPECT_FALSE(okEnabled);
     EXPECT_EQ(10, editor->GetCurrentLine());
+}
+
+// Screen centre of an item of an open menu.
+wxPoint ItemCentre(wxMenuItem* item)
+{
+    GtkWidget* widget = item->GetMenuItem();
+    GtkAllocation box;
+    gtk_widget_get_allocation(widget, &box);
+    int x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(widget), &x, &y);
+    return wxPoint(x + box.x + box.width / 2, y + box.y + box.height / 2);
+}
+
+TEST_F(GoToLineTest, ByMouseFromTheEditMenu)
+{
+    wxMenuToolbar* bar = frame->GetMenuToolbar();
+    const int edit = bar->GetMenuBar()->FindMenu("Edit");
+    wxMenuItem* item = bar->GetMenuBar()->GetMenu(edit)->FindItem(ID_GOTO_LINE);
+    ASSERT_NE(nullptr, item);
+    const std::string failed = RunSteps({
+        {"open Edit", nullptr, [&] {
+             sim.MouseMove(ScreenCentre(bar, bar->GetButtonRect(edit)));
+             sim.MouseClick();
+         }},
+        {"Edit open", [&] {
+             return bar->GetOpenMenuIndex() == edit && gtk_widget_get_mapped(item->GetMenuItem());
+         }, nullptr},
+        // The pointer goes over the item first, as a hand moves.
+        {"point at Go to Line", After(100), [&] { sim.MouseMove(ItemCentre(item)); }},
+        {"click it", After(150), [&] { sim.MouseClick(); }},
+        {"dialog open", [] { return OpenDialog() && OpenDialog()->IsActive(); }, [this] { sim.Text("42"); }},
+        {"click OK", [] { return Field()->GetValue() == "42"; }, [this] {
+             wxWindow* ok = OpenDialog()->FindWindow(wxID_OK);
+             sim.MouseMove(ScreenCentre(ok, ok->GetClientRect()));
+             sim.MouseClick();
+         }},
+        {"dialog closed", [] { return OpenDialog() == nullptr; }, nullptr},
+    });
+    ASSERT_EQ("", failed);
+    EXPECT_EQ(41, editor->GetCurrentLine());
 }
 
 } // namespace
