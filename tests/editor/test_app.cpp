@@ -41,6 +41,8 @@ TEST(AppTest, ProgramFolderIsThatOfTheRunningExecutable)
     EXPECT_EQ(wxFileName(GetProgramPath()).GetFullPath(), wxFileName(real).GetFullPath());
     EXPECT_EQ(GetProgramDir(), wxFileName(real).GetPath());
     EXPECT_FALSE(GetProgramDir().EndsWith("/"));
+    // The build tree has no installed data folder: the data is beside us.
+    EXPECT_EQ(GetDataDir(), GetProgramDir());
     free(real);
 }
 
