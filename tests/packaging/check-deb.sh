@@ -1,8 +1,9 @@
 #!/bin/sh
 # Builds the Debian package from the build tree and checks it as a Debian
-# maintainer would: lintian finds no error and no warning, the package holds
-# what policy and the desktop expect, its maintainer is the one the build
-# was configured with, and its desktop entry and AppStream metadata validate.
+# maintainer would: lintian finds no error, no warning and no info tag but
+# the one explained below; the package holds what policy and the desktop
+# expect; its maintainer is the one the build was configured with; and its
+# desktop entry and AppStream metadata validate.
 #
 # The one informational tag lintian still prints, and why it stays:
 #   package-contains-documentation-outside-usr-share-doc
@@ -22,13 +23,19 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&
     || { cat "$out/cpack.log"; fail "cpack"; }
 deb=$(ls "$out"/kestrel_*.deb)
 
-# Info tags are shown too, so that a new one is seen in the test's output.
 status=0
 lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" \
     >"$out/lintian.log" 2>&1 || status=$?
 cat "$out/lintian.log"
 [ $status -eq 0 ] && ! grep -q '^[EW]: ' "$out/lintian.log" \
     || fail "lintian reports errors or warnings, or could not run"
+# An info tag that is neither fixed nor explained above (lost hardening
+# gives one, for example) fails too.
+if grep '^I: ' "$out/lintian.log" \
+        | grep -v ' package-contains-documentation-outside-usr-share-doc \[usr/share/kestrel/guide/' \
+        | grep .; then
+    fail "lintian info tags not explained in this test"
+fi
 
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer" ] \
     || fail "Maintainer is $(dpkg-deb -f "$deb" Maintainer), not $maintainer"
