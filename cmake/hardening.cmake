@@ -3,7 +3,10 @@
 # bound at start-up, and position-independent executables. The flags come
 # from dpkg-buildflags where it is installed (so DEB_BUILD_MAINT_OPTIONS and
 # DEB_*FLAGS_APPEND still apply); elsewhere from the same list written here.
-# Optimisation and debug information stay with the build type.
+# Optimisation and debug information stay with the build type, and the
+# path mapping (for reproducible builds, not hardening) is left out: the
+# stripped package holds no paths, and it would keep work trees from
+# sharing compiler cache results.
 find_program(DPKG_BUILDFLAGS dpkg-buildflags)
 
 function(kestrel_buildflags kind fallback out)
@@ -12,14 +15,13 @@ function(kestrel_buildflags kind fallback out)
     execute_process(
         COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
                 ${DPKG_BUILDFLAGS} --get ${kind}
-        WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
         OUTPUT_VARIABLE answer OUTPUT_STRIP_TRAILING_WHITESPACE
         RESULT_VARIABLE status)
     if(status EQUAL 0)
       separate_arguments(flags UNIX_COMMAND "${answer}")
     endif()
   endif()
-  list(FILTER flags EXCLUDE REGEX "^-(O|g)")
+  list(FILTER flags EXCLUDE REGEX "^-(O|g|ffile-prefix-map=)")
   set(${out} ${flags} PARENT_SCOPE)
 endfunction()
 
