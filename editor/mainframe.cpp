@@ -218,7 +218,7 @@ void MainFrame::CreateClientArea()
 void MainFrame::BuildLanguageMenu(wxMenu* menu)
 {
     wxArrayString names;
-    EnumerateLanguages(GetProgramDir(), names, languageIds);
+    EnumerateLanguages(GetDataDir(), names, languageIds);
     // Language names stay as the toolkit gives them, untranslated.
     const int current = wxGetApp().GetLocale().GetLanguage();
     for (size_t i = 0; i < names.size(); ++i) {
