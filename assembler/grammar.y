@@ -318,7 +318,7 @@ void EndInstruction(const SourceLines& lines)
 {
     if (!primeraPasada) {
         const EncodedInstruction encoded = WriteInstruction();
-        if (listing != nullptr)
+        if (listing.IsOpen())
             ListInstruction(lines.first, lines.last, encoded);
     }
     // Counting past the largest address wraps like the machine's counter

@@ -10,8 +10,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {
-    f = std::fopen("/dev/null", "w");
-    return 0;
+    return f.Create("/dev/null") ? 0 : 1;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

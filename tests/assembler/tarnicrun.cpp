@@ -1,9 +1,11 @@
 #include "tarnicrun.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -40,19 +42,31 @@ std::string TarnicRun::ReadFile(const std::string& name) const
     return bytes.str();
 }
 
-TarnicResult TarnicRun::Run(const std::vector<std::string>& args) const
+TarnicResult TarnicRun::Run(const std::vector<std::string>& args, const std::string& input) const
 {
     // Both streams go to files beside the sources, so that no pipe can fill up.
     const std::string outPath = Path(".stdout");
     const std::string errPath = Path(".stderr");
+    int toChild[2];
+    if (pipe(toChild) != 0)
+        throw std::runtime_error("pipe failed");
     const pid_t child = fork();
     if (child == 0) {
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (out < 0 || err < 0 || chdir(folder.c_str()) != 0)
             _exit(127);
+        dup2(toChild[0], 0);
+        close(toChild[0]);
+        close(toChild[1]);
         dup2(out, 1);
         dup2(err, 2);
+        if (fileSizeLimit > 0) {
+            // A write beyond the limit then fails with EFBIG instead of a signal.
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         std::vector<char*> argv{const_cast<char*>(TARNIC_PATH)};
         for (const std::string& arg : args)
             argv.push_back(const_cast<char*>(arg.c_str()));
@@ -60,6 +74,16 @@ TarnicResult TarnicRun::Run(const std::vector<std::string>& args) const
         execv(TARNIC_PATH, argv.data());
         _exit(127);
     }
+    close(toChild[0]);
+    // tarnic may stop reading early; that must not end the tests.
+    signal(SIGPIPE, SIG_IGN);
+    for (std::size_t sent = 0; sent < input.size();) {
+        const ssize_t n = write(toChild[1], input.data() + sent, input.size() - sent);
+        if (n <= 0)
+            break;
+        sent += static_cast<std::size_t>(n);
+    }
+    close(toChild[1]);
     int status = 0;
     waitpid(child, &status, 0);
     TarnicResult result;
