@@ -108,3 +108,30 @@ TarnicResult TarnicRun::Assemble(const std::string& source, bool listing) const
     result.lst = ReadFile("prog.lst");
     return result;
 }
+
+std::string DescribeCase(const char* name, const std::string& source)
+{
+    const std::size_t kShown = 160;
+    std::string text = std::string(name) + " \"";
+    for (std::size_t i = 0; i < source.size() && i < kShown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(source[i]);
+        if (c == '\n')
+            text += "\\n";
+        else if (c == '\r')
+            text += "\\r";
+        else if (c == '\t')
+            text += "\\t";
+        else if (c == '"' || c == '\\')
+            text += std::string("\\") + static_cast<char>(c);
+        else if (c < 0x20 || c >= 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            text += hex;
+        } else
+            text += static_cast<char>(c);
+    }
+    text += "\"";
+    if (source.size() > kShown)
+        text += "... (" + std::to_string(source.size()) + " bytes)";
+    return text;
+}

@@ -41,4 +41,8 @@ private:
     long fileSizeLimit = 0;
 };
 
+// A case's name and its source as one readable line for test output: line
+// ends and other control or non-ASCII bytes escaped, a long source cut.
+std::string DescribeCase(const char* name, const std::string& source);
+
 #endif

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,6 +86,12 @@ struct SourceCase {
     const char* name;
     std::string source;
 };
+
+// Test lists and failures show the case as its name and source.
+void PrintTo(const SourceCase& c, std::ostream* out)
+{
+    *out << DescribeCase(c.name, c.source);
+}
 
 const SourceCase kSourceCases[] = {
     {"small", Program(2)},

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,6 +66,12 @@ struct LinesCase {
     std::string source;
     Lines lines;
 };
+
+// Test lists and failures show the case as its name and source.
+void PrintTo(const LinesCase& c, std::ostream* out)
+{
+    *out << DescribeCase(c.name, c.source);
+}
 
 // A statement starts at its first token (its label, if it has one) and ends
 // at its last token; the ";" or "end" after it, blanks, comments and

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,12 @@ struct Case {
     std::string mic;
     std::string out = "";
 };
+
+// Test lists and failures show the case as its name and source.
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << DescribeCase(c.name, c.source);
+}
 
 const Case kCases[] = {
     {"complete_program",
