@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FILE* source = fmemopen(const_cast<std::uint8_t*>(data), size, "r");
     if (source == nullptr)
         return 0;
-    ClearLabels();
-    ClearIdentifiers();
+    ClearSymbols();
     ClearInstruction();
     RunPasses(source);
     std::fclose(source);
