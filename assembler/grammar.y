@@ -73,6 +73,7 @@ void Compare(const RegType& op1, const RegType& op2);
 %define api.value.type {union TokenValue}
 %define api.location.type {struct SourceLines}
 %locations
+%define api.pure full
 %define api.token.prefix {TOK_}
 %define parse.error simple
 %expect 0
