@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/intl.h>
 
+class wxConfigBase;
 class wxHtmlHelpController;
 
 class App : public wxApp {
@@ -28,6 +29,7 @@ private:
 
     wxLocale locale;
     wxHtmlHelpController* helpController = nullptr;
+    wxConfigBase* helpSettings = nullptr;
     // Set when the command line was answered (--help) or refused: the
     // program ends with this code without showing a window.
     int earlyExitCode = -1;

@@ -8,7 +8,9 @@
 
 #include <wx/filehistory.h>
 
+#include "diskchangewatch.h"
 #include "documentcodec.h"
+#include "frameplacement.h"
 #include "rebarframe.h"
 
 class FindReplace;
@@ -115,6 +117,8 @@ private:
     wxString assemblerProgram;
     // Remembers the encoding of the file on disk, so a save writes it back alike.
     DocumentCodec codec;
+    FramePlacement placement;
+    std::unique_ptr<DiskChangeWatch> diskWatch;
     std::unique_ptr<FindReplace> findReplace;
 
     wxDECLARE_EVENT_TABLE();

@@ -59,7 +59,7 @@ tool bmp_assemble \
     -fill '#303030' -stroke '#101010' -draw "rectangle 3,3 12,12" \
     -fill '#50e050' -stroke none -draw "polygon 5,4 11,8 5,12"
 
-# The icon: a falcon's head in profile over a blue tile, in three sizes.
+# The icon: a falcon's head in profile over a blue tile, in three small sizes.
 icon() {
     s=$1
     convert -size 48x48 xc:none \
@@ -76,3 +76,9 @@ icon() {
 icon 48
 icon 32
 icon 16
+
+# The larger sizes come from the scalable icon, drawn on the same grid
+# (rsvg-convert, package librsvg2-bin).
+for s in 64 128; do
+    rsvg-convert -w $s -h $s kestrel.svg -o app_icon_$s.png
+done
