@@ -10,6 +10,7 @@
 #include "documentcodec.h"
 #include "rebarframe.h"
 
+class AssemblerRunner;
 class wxListCtrl;
 class wxListEvent;
 class wxPanel;
@@ -29,7 +30,9 @@ enum {
     ID_RECENT_FILES = 105,
     ID_STATUS_BAR = 106,
     ID_LANGUAGE_FIRST = 124,
-    ID_LANGUAGE_LAST = 274
+    ID_LANGUAGE_LAST = 274,
+    ID_NEXT_ERROR = 280,
+    ID_PREVIOUS_ERROR = 281
 };
 
 class MainFrame : public wxRebarFrame {
@@ -83,7 +86,9 @@ private:
     void OnAbout(wxCommandEvent& event);
     void OnLanguage(wxCommandEvent& event);
     void OnCharAdded(wxStyledTextEvent& event);
-    void OnModified(wxStyledTextEvent& event);
+    void OnSavePoint(wxStyledTextEvent& event);
+    void OnGoToError(wxCommandEvent& event);
+    void ShowAssemblerFailure(const AssemblerRunner& runner);
     void OnClose(wxCloseEvent& event);
     void OnErrorActivated(wxListEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
