@@ -4,6 +4,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+wxIMPLEMENT_CLASS(AssemblingDialog, wxDialog);
+
 AssemblingDialog::AssemblingDialog(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Kestrel", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
                "assembling")
@@ -17,5 +19,4 @@ AssemblingDialog::AssemblingDialog(wxWindow* parent)
     Fit();
     cancel->SetDefault();
     cancel->SetFocus();
-    CentreOnParent();
 }

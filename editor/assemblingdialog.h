@@ -11,6 +11,9 @@ public:
     // Shown modally; ends with wxID_CANCEL when the user cancels (the
     // button, Escape or closing the box).
     explicit AssemblingDialog(wxWindow* parent);
+
+private:
+    wxDECLARE_CLASS(AssemblingDialog);
 };
 
 #endif
