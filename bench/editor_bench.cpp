@@ -1,0 +1,285 @@
+// Kestrel's costs measured side by side in one run, in real windows:
+//   open FILE       opening FILE against the bare control taking its bytes
+//   keystroke FILE  one typed character in FILE against a 100-line file
+//   assemble        the Assemble round trip on 4,096 instructions
+// Each prints its figures and their ratio; see bench/editor.sh.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/listctrl.h>
+#include <wx/log.h>
+#include <wx/modalhook.h>
+#include <wx/stopwatch.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "app.h"
+#include "mainframe.h"
+#include "stc.h"
+
+wxIMPLEMENT_APP_NO_MAIN(App);
+
+namespace {
+
+void Pump(int ms)
+{
+    wxStopWatch clock;
+    do {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        wxMilliSleep(1);
+    } while (clock.Time() < ms);
+}
+
+template <class Condition>
+bool WaitUntil(Condition condition, int timeoutMs = 20000)
+{
+    wxStopWatch clock;
+    while (!condition()) {
+        if (clock.Time() > timeoutMs)
+            return false;
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+    return true;
+}
+
+std::string ReadFile(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Time to build the main window and show it, the start-up part of opening.
+MainFrame* StartKestrel(double& seconds)
+{
+    wxStopWatch clock;
+    MainFrame* frame = new MainFrame(nullptr);
+    frame->Update();
+    seconds = clock.TimeInMicro().ToDouble() / 1e6;
+    WaitUntil([&] { return frame->IsShownOnScreen(); });
+    Pump(200);
+    return frame;
+}
+
+void Close(wxWindow* frame)
+{
+    frame->Destroy();
+    Pump(100);
+}
+
+int Open(const char* path)
+{
+    // The bare control: a frame, the control, the file read and handed to
+    // it in one call, and the first paint.
+    wxStopWatch clock;
+    wxFrame* bare = new wxFrame(nullptr, wxID_ANY, "bare", wxDefaultPosition, wxSize(800, 600));
+    wxStyledTextCtrl* control = new wxStyledTextCtrl(bare, wxID_ANY);
+    bare->Show();
+    bare->Update();
+    const double bareStart = clock.TimeInMicro().ToDouble() / 1e6;
+    clock.Start();
+    {
+        const std::string bytes = ReadFile(path);
+        control->AddTextRaw(bytes.data(), static_cast<int>(bytes.size()));
+    }
+    control->Update();
+    const double bareLoad = clock.TimeInMicro().ToDouble() / 1e6;
+    Close(bare);
+
+    double start = 0;
+    MainFrame* frame = StartKestrel(start);
+    clock.Start();
+    // Opened as a recent file: the same path as File > Open after its dialog.
+    frame->GetFileHistory().AddFileToHistory(wxString::FromUTF8(path));
+    wxCommandEvent open(wxEVT_MENU, wxID_FILE1);
+    frame->ProcessWindowEvent(open);
+    frame->GetEditor()->Update();
+    const double load = clock.TimeInMicro().ToDouble() / 1e6;
+    const bool loaded = frame->GetEditor()->GetLength() > 0;
+    Close(frame);
+    if (!loaded) {
+        fprintf(stderr, "Kestrel did not load %s\n", path);
+        return 1;
+    }
+    printf("open: bare control start %.3f s + AddTextRaw %.3f s; Kestrel start %.3f s + open %.3f s\n",
+           bareStart, bareLoad, start, load);
+    printf("open: ratio Kestrel/(AddTextRaw + start-up) %.2f (target at most 1.50)\n",
+           (start + load) / (bareLoad + bareStart));
+    printf("open: Kestrel total %.3f s\n", start + load);
+    return 0;
+}
+
+// Seconds per typed character at the end of the first line, including the
+// idle processing (command enabling, status bar) and the repaint.
+double TypingCost(MainFrame* frame, int count)
+{
+    Stc* editor = frame->GetEditor();
+    editor->GotoPos(editor->GetLineEndPosition(0));
+    editor->SetFocus();
+    Pump(100);
+    std::vector<double> samples;
+    for (int i = 0; i < count; ++i) {
+        wxKeyEvent key(wxEVT_CHAR);
+        key.m_keyCode = 'a';
+        key.m_uniChar = 'a';
+        key.SetEventObject(editor);
+        wxStopWatch clock;
+        editor->GetEventHandler()->ProcessEvent(key);
+        wxTheApp->ProcessIdle();
+        editor->Update();
+        samples.push_back(clock.TimeInMicro().ToDouble() / 1e6);
+    }
+    return Median(samples);
+}
+
+int Keystroke(const char* bigPath, const char* smallPath)
+{
+    double start = 0;
+    MainFrame* frame = StartKestrel(start);
+    double costs[2];
+    const char* paths[2] = {smallPath, bigPath};
+    for (int i = 0; i < 2; ++i) {
+        frame->GetFileHistory().AddFileToHistory(wxString::FromUTF8(paths[i]));
+        wxCommandEvent open(wxEVT_MENU, wxID_FILE1);
+        frame->ProcessWindowEvent(open);
+        frame->MarkErrorLine(1);
+        costs[i] = TypingCost(frame, 400);
+        frame->GetEditor()->SetSavePoint();
+    }
+    Close(frame);
+    printf("keystroke: %.1f us in 100 lines, %.1f us in %s\n", costs[0] * 1e6, costs[1] * 1e6,
+           bigPath);
+    printf("keystroke: ratio long/short %.2f (target at most 1.20)\n", costs[1] / costs[0]);
+    return 0;
+}
+
+// Answers the success box at once, noting when it was asked for.
+class BoxTimer : public wxModalDialogHook {
+public:
+    BoxTimer() { Register(); }
+    ~BoxTimer() override { Unregister(); }
+    long shownAt = -1;
+    wxStopWatch* clock = nullptr;
+
+protected:
+    int Enter(wxDialog*) override
+    {
+        shownAt = clock ? clock->TimeInMicro().ToLong() : 0;
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+double RoundTrip(MainFrame* frame, int expectedEntries, BoxTimer& box)
+{
+    std::vector<double> samples;
+    wxUIActionSimulator sim;
+    wxListCtrl* list = frame->GetErrorList();
+    for (int run = 0; run < 15; ++run) {
+        // The list of the run before must not count as this run's.
+        list->DeleteAllItems();
+        frame->GetEditor()->SetFocus();
+        Pump(150);
+        box.shownAt = -1;
+        wxStopWatch clock;
+        box.clock = &clock;
+        // Ctrl+A as typed, until the list is drawn or the box is up.
+        sim.Char('a', wxMOD_CONTROL);
+        WaitUntil([&] {
+            return expectedEntries == 0 ? box.shownAt >= 0
+                                        : list->GetItemCount() == expectedEntries;
+        });
+        if (expectedEntries > 0)
+            list->Update();
+        const double micro = expectedEntries == 0 ? box.shownAt : clock.TimeInMicro().ToDouble();
+        samples.push_back(micro / 1e6);
+        box.clock = nullptr;
+    }
+    return Median(samples);
+}
+
+std::string Source(int errors)
+{
+    // 4,096 instructions; each wrong register is reported twice.
+    std::string source = "program roundtrip\n";
+    for (int i = 0; i < 4096; ++i) {
+        const bool faulty = i < errors / 2;
+        source += faulty ? "r1 = r64" : "r1 = r1 + r2";
+        source += i + 1 < 4096 ? ";\n" : "\n";
+    }
+    return source + "end\n";
+}
+
+int Assemble(const char* folder, int errors)
+{
+    double start = 0;
+    MainFrame* frame = StartKestrel(start);
+    BoxTimer box;
+    const std::string path = std::string(folder) + "/roundtrip.src";
+    std::ofstream(path, std::ios::binary) << Source(errors);
+    frame->GetFileHistory().AddFileToHistory(wxString::FromUTF8(path.c_str()));
+    wxCommandEvent open(wxEVT_MENU, wxID_FILE1);
+    frame->ProcessWindowEvent(open);
+    const double time = RoundTrip(frame, errors, box);
+    Close(frame);
+    // tarnic alone on the same file, through the shell, for comparison.
+    const std::string tarnic = (wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() +
+                                "/tarnic").ToStdString();
+    std::vector<double> alone;
+    for (int run = 0; run < 15; ++run) {
+        wxStopWatch clock;
+        if (std::system(("'" + tarnic + "' '" + path + "' >/dev/null 2>&1").c_str()) == -1)
+            return 1;
+        alone.push_back(clock.TimeInMicro().ToDouble() / 1e6);
+    }
+    printf("assemble: tarnic alone on it %.1f ms\n", Median(alone) * 1e3);
+    printf("assemble: 4096 instructions, %d errors: %.1f ms from Ctrl+A to %s (target under 60 ms)\n",
+           errors, time * 1e3, errors ? "the list drawn" : "the box");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        fprintf(stderr, "usage: %s open FILE | keystroke FILE SMALLFILE | assemble FOLDER ERRORS\n", argv[0]);
+        return 2;
+    }
+    // Figures come out line by line, whatever happens after them.
+    setvbuf(stdout, nullptr, _IOLBF, 0);
+    int wxArgc = 1;
+    if (!wxEntryStart(wxArgc, argv))
+        return 2;
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxGetApp().PrepareRuntime();
+    int result = 2;
+    const std::string mode = argv[1];
+    if (mode == "open" && argc == 3)
+        result = Open(argv[2]);
+    else if (mode == "keystroke" && argc == 4)
+        result = Keystroke(argv[2], argv[3]);
+    else if (mode == "assemble" && argc == 4)
+        result = Assemble(argv[2], atoi(argv[3]));
+    wxGetApp().OnExit();
+    wxEntryCleanup();
+    return result;
+}
