@@ -127,44 +127,48 @@ int Open(const char* path)
     return 0;
 }
 
-// Seconds per typed character at the end of the first line, including the
-// idle processing (command enabling, status bar) and the repaint.
-double TypingCost(MainFrame* frame, int count)
+// Seconds for one typed character at the end of the first line, including
+// the idle processing (command enabling, status bar) and the repaint.
+double TypeOne(MainFrame* frame)
 {
     Stc* editor = frame->GetEditor();
-    editor->GotoPos(editor->GetLineEndPosition(0));
-    editor->SetFocus();
-    Pump(100);
-    std::vector<double> samples;
-    for (int i = 0; i < count; ++i) {
-        wxKeyEvent key(wxEVT_CHAR);
-        key.m_keyCode = 'a';
-        key.m_uniChar = 'a';
-        key.SetEventObject(editor);
-        wxStopWatch clock;
-        editor->GetEventHandler()->ProcessEvent(key);
-        wxTheApp->ProcessIdle();
-        editor->Update();
-        samples.push_back(clock.TimeInMicro().ToDouble() / 1e6);
-    }
-    return Median(samples);
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_keyCode = 'a';
+    key.m_uniChar = 'a';
+    key.SetEventObject(editor);
+    wxStopWatch clock;
+    editor->GetEventHandler()->ProcessEvent(key);
+    wxTheApp->ProcessIdle();
+    editor->Update();
+    return clock.TimeInMicro().ToDouble() / 1e6;
 }
 
 int Keystroke(const char* bigPath, const char* smallPath)
 {
-    double start = 0;
-    MainFrame* frame = StartKestrel(start);
-    double costs[2];
+    // Two windows typed into in turn, so that both see the same load.
+    MainFrame* frames[2];
     const char* paths[2] = {smallPath, bigPath};
+    std::vector<double> samples[2];
     for (int i = 0; i < 2; ++i) {
-        frame->GetFileHistory().AddFileToHistory(wxString::FromUTF8(paths[i]));
+        double start = 0;
+        frames[i] = StartKestrel(start);
+        frames[i]->GetFileHistory().AddFileToHistory(wxString::FromUTF8(paths[i]));
         wxCommandEvent open(wxEVT_MENU, wxID_FILE1);
-        frame->ProcessWindowEvent(open);
-        frame->MarkErrorLine(1);
-        costs[i] = TypingCost(frame, 400);
-        frame->GetEditor()->SetSavePoint();
+        frames[i]->ProcessWindowEvent(open);
+        // An error highlight, as after assembling: the first key removes it.
+        frames[i]->MarkErrorLine(1);
+        Stc* editor = frames[i]->GetEditor();
+        editor->GotoPos(editor->GetLineEndPosition(0));
+        Pump(100);
     }
-    Close(frame);
+    for (int round = 0; round < 600; ++round)
+        for (int i = 0; i < 2; ++i)
+            samples[i].push_back(TypeOne(frames[i]));
+    const double costs[2] = {Median(samples[0]), Median(samples[1])};
+    for (MainFrame* frame : frames) {
+        frame->GetEditor()->SetSavePoint();
+        Close(frame);
+    }
     printf("keystroke: %.1f us in 100 lines, %.1f us in %s\n", costs[0] * 1e6, costs[1] * 1e6,
            bigPath);
     printf("keystroke: ratio long/short %.2f (target at most 1.20)\n", costs[1] / costs[0]);
