@@ -5,13 +5,15 @@
 #              it is installed (it is not needed otherwise);
 #   keystroke  one typed character in that source against a 100-line one;
 #   assemble   Ctrl+A to the drawn list on 4,096 instructions, 500 errors
-#              and none.
-# Usage: bench/editor.sh [build folder] [open|keystroke|assemble ...]
+#              and none;
+#   flood      peak memory while tarnic floods its output on 2 and 20 MB
+#              sources full of "#".
+# Usage: bench/editor.sh [build folder] [open|keystroke|assemble|flood ...]
 set -e
 cd "$(dirname "$0")/.."
 build=${1:-build}
 [ $# -gt 0 ] && shift
-parts=${*:-open keystroke assemble}
+parts=${*:-open keystroke assemble flood}
 if [ -z "$KESTREL_BENCH_INNER" ]; then
     cmake --build "$build" --target editor_bench >/dev/null
     export KESTREL_BENCH_INNER=1
@@ -52,6 +54,10 @@ for part in $parts; do
     assemble)
         "$bench" assemble "$work" 0
         "$bench" assemble "$work" 500
+        ;;
+    flood)
+        "$bench" flood "$work" 2
+        "$bench" flood "$work" 20
         ;;
     *) echo "unknown part $part" >&2; exit 2 ;;
     esac

@@ -2,6 +2,7 @@
 //   open FILE       opening FILE against the bare control taking its bytes
 //   keystroke FILE  one typed character in FILE against a 100-line file
 //   assemble        the Assemble round trip on 4,096 instructions
+//   flood           peak memory while tarnic floods its output
 // Each prints its figures and their ratio; see bench/editor.sh.
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include <wx/utils.h>
 
 #include "app.h"
+#include "assemblingdialog.h"
 #include "mainframe.h"
 #include "stc.h"
 
@@ -184,8 +186,11 @@ public:
     wxStopWatch* clock = nullptr;
 
 protected:
-    int Enter(wxDialog*) override
+    int Enter(wxDialog* dialog) override
     {
+        // A slow run shows its progress box for real; it closes by itself.
+        if (wxDynamicCast(dialog, AssemblingDialog))
+            return wxID_NONE;
         shownAt = clock ? clock->TimeInMicro().ToLong() : 0;
         return wxID_OK;
     }
@@ -260,12 +265,50 @@ int Assemble(const char* folder, int errors)
     return 0;
 }
 
+// Peak resident memory of this process so far, in KiB.
+long PeakKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "VmHWM:") == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+// A source full of "#" makes tarnic print about 60 bytes on standard output
+// for each byte: Kestrel must not keep them.
+int Flood(const char* folder, long megabytes)
+{
+    double start = 0;
+    MainFrame* frame = StartKestrel(start);
+    const std::string path = std::string(folder) + "/flood.src";
+    std::ofstream(path, std::ios::binary) << std::string(megabytes << 20, '#');
+    frame->GetFileHistory().AddFileToHistory(wxString::FromUTF8(path.c_str()));
+    wxCommandEvent open(wxEVT_MENU, wxID_FILE1);
+    frame->ProcessWindowEvent(open);
+    Pump(200);
+    const long before = PeakKiB();
+    BoxTimer box;
+    wxCommandEvent assemble(wxEVT_MENU, ID_ASSEMBLE);
+    wxStopWatch clock;
+    frame->ProcessWindowEvent(assemble);
+    const double seconds = clock.TimeInMicro().ToDouble() / 1e6;
+    const long after = PeakKiB();
+    const int entries = frame->GetErrorList()->GetItemCount();
+    Close(frame);
+    printf("flood: %ld MB of '#': assembled in %.1f s (%d list entries), peak memory %ld MB before, %ld MB after, "
+           "growth %.1f MB (target under 100 MB)\n",
+           megabytes, seconds, entries, before / 1024, after / 1024, (after - before) / 1024.0);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        fprintf(stderr, "usage: %s open FILE | keystroke FILE SMALLFILE | assemble FOLDER ERRORS\n", argv[0]);
+        fprintf(stderr, "usage: %s open FILE | keystroke FILE SMALLFILE | assemble FOLDER ERRORS | flood FOLDER MEGABYTES\n", argv[0]);
         return 2;
     }
     // Figures come out line by line, whatever happens after them.
@@ -281,6 +324,8 @@ int main(int argc, char** argv)
         result = Open(argv[2]);
     else if (mode == "keystroke" && argc == 4)
         result = Keystroke(argv[2], argv[3]);
+    else if (mode == "flood" && argc == 4)
+        result = Flood(argv[2], atol(argv[3]));
     else if (mode == "assemble" && argc == 4)
         result = Assemble(argv[2], atoi(argv[3]));
     wxGetApp().OnExit();

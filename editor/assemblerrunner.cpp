@@ -141,9 +141,11 @@ int AssemblerRunner::Run(const wxString& source, wxWindow* parent)
                 return;
             AssemblingDialog dialog(parent);
             progress = &dialog;
-            const int answer = dialog.ShowModal();
+            dialog.ShowModal();
             progress = nullptr;
-            if (!ended && answer == wxID_CANCEL) {
+            // The box closes by itself when the child ends; closed any other
+            // way, the user gave up waiting.
+            if (!ended) {
                 child.Kill();
                 cancelled = true;
             }
