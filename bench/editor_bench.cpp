@@ -87,25 +87,40 @@ void Close(wxWindow* frame)
     Pump(100);
 }
 
-int Open(const char* path)
+// The bare control in a frame: seconds to start it, and to take the file's
+// bytes in one call and paint them. Tuned: no undo collection and no change
+// notifications, the least the control can do.
+void Bare(const char* path, bool tuned, double& start, double& load)
 {
-    // The bare control: a frame, the control, the file read and handed to
-    // it in one call, and the first paint.
     wxStopWatch clock;
     wxFrame* bare = new wxFrame(nullptr, wxID_ANY, "bare", wxDefaultPosition, wxSize(800, 600));
     wxStyledTextCtrl* control = new wxStyledTextCtrl(bare, wxID_ANY);
     bare->Show();
     bare->Update();
-    const double bareStart = clock.TimeInMicro().ToDouble() / 1e6;
+    start = clock.TimeInMicro().ToDouble() / 1e6;
     clock.Start();
     {
         const std::string bytes = ReadFile(path);
+        if (tuned) {
+            control->SetModEventMask(0);
+            control->SetUndoCollection(false);
+        }
         control->AddTextRaw(bytes.data(), static_cast<int>(bytes.size()));
     }
     control->Update();
-    const double bareLoad = clock.TimeInMicro().ToDouble() / 1e6;
+    load = clock.TimeInMicro().ToDouble() / 1e6;
     Close(bare);
+}
 
+int Open(const char* path)
+{
+    double bareStart = 0;
+    double bareLoad = 0;
+    Bare(path, false, bareStart, bareLoad);
+    double tunedStart = 0;
+    double tunedLoad = 0;
+    Bare(path, true, tunedStart, tunedLoad);
+    wxStopWatch clock;
     double start = 0;
     MainFrame* frame = StartKestrel(start);
     clock.Start();
@@ -125,6 +140,9 @@ int Open(const char* path)
            bareStart, bareLoad, start, load);
     printf("open: ratio Kestrel/(AddTextRaw + start-up) %.2f (target at most 1.50)\n",
            (start + load) / (bareLoad + bareStart));
+    printf("open: bare control without undo and change notifications: AddTextRaw %.3f s; "
+           "ratio Kestrel/(that + start-up) %.2f\n",
+           tunedLoad, (start + load) / (tunedLoad + tunedStart));
     printf("open: Kestrel total %.3f s\n", start + load);
     return 0;
 }
