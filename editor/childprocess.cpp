@@ -1,5 +1,6 @@
 #include "childprocess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
@@ -41,7 +42,8 @@ public:
     {
         char buffer[kReadChunk];
         for (int i = 0; fd >= 0 && i < maxChunks; ++i) {
-            const ssize_t count = ::read(fd, buffer, sizeof buffer);
+            // A size known only at run time makes the fortified read check it.
+            const ssize_t count = ::read(fd, buffer, std::min(chunk, sizeof buffer));
             if (count > 0) {
                 if (owner.onData)
                     owner.onData(stream, buffer, static_cast<std::size_t>(count));
@@ -72,6 +74,7 @@ private:
     ChildProcess& owner;
     Stream stream;
     int fd;
+    std::size_t chunk = kReadChunk;
     wxEventLoopSource* source = nullptr;
 };
 
