@@ -29,6 +29,10 @@ public:
     Pipe(ChildProcess& owner, Stream stream, int fd) : owner(owner), stream(stream), fd(fd)
     {
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        // A pipe holds at most its capacity: no read needs more room.
+        const int capacity = fcntl(fd, F_GETPIPE_SZ);
+        if (capacity > 0)
+            chunk = std::min(chunk, static_cast<std::size_t>(capacity));
         source = wxEventLoopBase::AddSourceForFD(fd, this, wxEVENT_SOURCE_INPUT |
                                                                wxEVENT_SOURCE_EXCEPTION);
     }
@@ -42,8 +46,7 @@ public:
     {
         char buffer[kReadChunk];
         for (int i = 0; fd >= 0 && i < maxChunks; ++i) {
-            // A size known only at run time makes the fortified read check it.
-            const ssize_t count = ::read(fd, buffer, std::min(chunk, sizeof buffer));
+            const ssize_t count = ::read(fd, buffer, chunk);
             if (count > 0) {
                 if (owner.onData)
                     owner.onData(stream, buffer, static_cast<std::size_t>(count));
