@@ -13,6 +13,7 @@
 #include "frameplacement.h"
 #include "rebarframe.h"
 
+class AssemblerRunner;
 class FindReplace;
 class wxListCtrl;
 class wxListEvent;
@@ -34,6 +35,8 @@ enum {
     ID_STATUS_BAR = 106,
     ID_LANGUAGE_FIRST = 124,
     ID_LANGUAGE_LAST = 274,
+    ID_NEXT_ERROR = 280,
+    ID_PREVIOUS_ERROR = 281,
     ID_FIND_NEXT = 290,
     ID_FIND_PREVIOUS = 291,
     ID_GOTO_LINE = 292
@@ -98,7 +101,9 @@ private:
     void OnAbout(wxCommandEvent& event);
     void OnLanguage(wxCommandEvent& event);
     void OnCharAdded(wxStyledTextEvent& event);
-    void OnModified(wxStyledTextEvent& event);
+    void OnSavePoint(wxStyledTextEvent& event);
+    void OnGoToError(wxCommandEvent& event);
+    void ShowAssemblerFailure(const AssemblerRunner& runner);
     void OnClose(wxCloseEvent& event);
     void OnErrorActivated(wxListEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);

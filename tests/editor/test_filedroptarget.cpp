@@ -9,6 +9,8 @@
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/panel.h>
+#include <wx/stopwatch.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "guitest.h"
@@ -166,11 +168,24 @@ TEST_F(FileDropTest, DraggedTextStillMovesWithinTheEditor)
     };
     for (int i = 1; i <= 6; ++i) {
         const wxPoint at = from + (to - from) * i / 6;
-        steps.push_back({"move", After(60), [=] { sim.MouseMove(at); }});
+        steps.push_back({"move", After(i == 1 ? 200 : 80), [=] { sim.MouseMove(at); }});
     }
-    steps.push_back({"let go", After(150), [=] { sim.MouseUp(); }});
+    steps.push_back({"let go", After(200), [=] { sim.MouseUp(); }});
     steps.push_back({"moved", [=] { return editor->GetText() != "halt nop"; }, nullptr});
-    ASSERT_EQ("", RunSteps(steps)) << editor->GetText();
+    // The control's drag runs a loop of its own; should the release be lost
+    // on a busy machine, end the drag so the test fails instead of hanging.
+    wxStopWatch clock;
+    wxTimer watchdog;
+    watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (clock.Time() > 8000) {
+            sim.MouseUp();
+            sim.Char(WXK_ESCAPE);
+        }
+    });
+    watchdog.Start(500);
+    const std::string failed = RunSteps(steps);
+    watchdog.Stop();
+    ASSERT_EQ("", failed) << editor->GetText();
     EXPECT_EQ(" nophalt", editor->GetText());
     EXPECT_EQ("", frame->GetFileName());
 }
