@@ -17,8 +17,11 @@
 #include "about.h"
 #include "app.h"
 #include "assemblerrunner.h"
+#include "checkdecorator.h"
+#include "checkreport.h"
 #include "languagecatalogs.h"
 #include "menutoolbar.h"
+#include "microinstructionpanel.h"
 #include "programpath.h"
 #include "rebar.h"
 #include "rebarcontainer.h"
@@ -32,6 +35,7 @@ namespace {
 // Size of the window on first start; the position is left to the desktop.
 const wxSize kDefaultFrameSize(800, 600);
 const int kErrorListHeight = 120;
+const int kMicroinstructionWidth = 420;
 }
 
 wxBEGIN_EVENT_TABLE(MainFrame, wxRebarFrame)
@@ -47,11 +51,14 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxRebarFrame)
     EVT_MENU(wxID_COPY, MainFrame::OnEdit)
     EVT_MENU(wxID_PASTE, MainFrame::OnEdit)
     EVT_MENU(ID_ASSEMBLE, MainFrame::OnAssemble)
+    EVT_MENU(ID_CHECK_WHILE_TYPING, MainFrame::OnCheckWhileTyping)
+    EVT_MENU(ID_MICROINSTRUCTION, MainFrame::OnShowMicroinstruction)
     EVT_MENU(wxID_HELP, MainFrame::OnHelp)
     EVT_MENU(wxID_ABOUT, MainFrame::OnAbout)
     EVT_MENU_RANGE(ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST, MainFrame::OnLanguage)
     EVT_STC_CHARADDED(ID_EDITOR, MainFrame::OnCharAdded)
     EVT_STC_MODIFIED(ID_EDITOR, MainFrame::OnModified)
+    EVT_STC_UPDATEUI(ID_EDITOR, MainFrame::OnEditorUpdateUI)
     EVT_CLOSE(MainFrame::OnClose)
     EVT_LIST_ITEM_ACTIVATED(ID_ERROR_LIST, MainFrame::OnErrorActivated)
     EVT_UPDATE_UI_RANGE(wxID_NEW, wxID_PASTE, MainFrame::OnUpdateUI)
@@ -79,6 +86,7 @@ MainFrame::MainFrame(wxWindow* parent)
     wxToolBar* toolBar = CreateTools();
 
     CreateClientArea();
+    SetupChecking();
 
     menuToolbar->SetMenuBar(menuBar);
     menuToolbar->SetSize(menuToolbar->GetButtonsSize());
@@ -93,7 +101,8 @@ MainFrame::MainFrame(wxWindow* parent)
     PlaceChildren();
     clientPanel->Layout();
     wxSplitterWindow* splitter = static_cast<wxSplitterWindow*>(editor->GetParent());
-    splitter->SplitHorizontally(editor, errorList, -kErrorListHeight);
+    splitter->SplitHorizontally(editor, bottomSplitter, -kErrorListHeight);
+    bottomSplitter->SplitVertically(errorList, microPanel, -kMicroinstructionWidth);
 
     Show(true);
     menuToolbar->SetFocus();
@@ -138,6 +147,13 @@ wxMenuBar* MainFrame::CreateMenus()
 
     wxMenu* assemblerMenu = new wxMenu;
     assemblerMenu->Append(ID_ASSEMBLE, _("&Assemble\tCtrl+A"), _("Compile the current file"));
+    assemblerMenu->AppendSeparator();
+    assemblerMenu->AppendCheckItem(ID_CHECK_WHILE_TYPING, _("Check While &Typing"),
+                                   _("Mark the errors in the text while you type"));
+    assemblerMenu->Check(ID_CHECK_WHILE_TYPING, true);
+    assemblerMenu->AppendCheckItem(ID_MICROINSTRUCTION, _("&Microinstruction"),
+                                   _("Show or hide the microinstruction under the caret"));
+    assemblerMenu->Check(ID_MICROINSTRUCTION, true);
     menuBar->Append(assemblerMenu, _("&Assembler"));
 
     wxMenu* languageMenu = new wxMenu;
@@ -197,7 +213,14 @@ void MainFrame::CreateClientArea()
     editor = new Stc(splitter, ID_EDITOR);
     SetupEditor(editor);
 
-    errorList = new wxListCtrl(splitter, ID_ERROR_LIST, wxDefaultPosition, wxDefaultSize,
+    // The error list and the microinstruction panel share the lower pane.
+    bottomSplitter = new wxSplitterWindow(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                          wxSP_LIVE_UPDATE, "bottomSplitter");
+    bottomSplitter->SetMinimumPaneSize(40);
+    // The error list takes every change of the window's width.
+    bottomSplitter->SetSashGravity(1.0);
+    microPanel = new MicroinstructionPanel(bottomSplitter, ID_MICROINSTRUCTION_PANEL);
+    errorList = new wxListCtrl(bottomSplitter, ID_ERROR_LIST, wxDefaultPosition, wxDefaultSize,
                                wxLC_REPORT, wxDefaultValidator, "listCtrl");
     errorList->InsertColumn(0, _("Line"), wxLIST_FORMAT_LEFT, 50);
     errorList->InsertColumn(1, _("Error"), wxLIST_FORMAT_LEFT, 500);
@@ -206,6 +229,20 @@ void MainFrame::CreateClientArea()
     splitter->SetSashGravity(1.0);
     sizer->Add(splitter, 1, wxEXPAND | wxALL, 0);
     clientPanel->SetSizer(sizer);
+}
+
+void MainFrame::SetupChecking()
+{
+    checkDecorator = std::make_unique<CheckDecorator>(*editor);
+    checkRunner = std::make_unique<CheckRunner>(
+        [this] { return CheckedSource(); },
+        [this](const CheckRunner::Result& result) { OnCheckFinished(result); });
+}
+
+void MainFrame::SetAssemblerProgram(const wxString& program)
+{
+    assemblerProgram = program;
+    checkRunner->SetAssembler(program);
 }
 
 void MainFrame::BuildLanguageMenu(wxMenu* menu)
@@ -515,9 +552,113 @@ void MainFrame::OnCharAdded(wxStyledTextEvent& event)
     }
 }
 
-void MainFrame::OnModified(wxStyledTextEvent&)
+void MainFrame::OnModified(wxStyledTextEvent& event)
 {
     UpdateTitle();
+    if (!checkWhileTyping
+        || !(event.GetModificationType() & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)))
+        return;
+    if (editor->GetLength() == 0) {
+        // Nothing written yet is no error worth a mark.
+        checkRunner->Cancel();
+        checkDecorator->Clear();
+        microPanel->SetListing({});
+        return;
+    }
+    // New lines move every statement below them: the old listing would
+    // show the wrong one until the next check.
+    if (event.GetLinesAdded() != 0)
+        microPanel->SetState(MicroinstructionPanel::State::Checking);
+    checkRunner->Schedule();
+}
+
+void MainFrame::OnEditorUpdateUI(wxStyledTextEvent& event)
+{
+    event.Skip();
+    UpdateMicroinstruction();
+}
+
+void MainFrame::UpdateMicroinstruction()
+{
+    if (!microPanel->IsShownOnScreen())
+        return;
+    const int pos = editor->GetCurrentPos();
+    const int line = editor->LineFromPosition(pos);
+    const wxCharBuffer text = editor->GetLineRaw(line);
+    microPanel->ShowCaret(line + 1, std::string(text.data(), text.length()),
+                          pos - editor->PositionFromLine(line));
+}
+
+std::string MainFrame::CheckedSource() const
+{
+    const wxCharBuffer raw = editor->GetTextRaw();
+    std::string text(raw.data(), raw.length());
+    // Assembled as it would be saved; a character that Latin-1 cannot hold
+    // leaves the text as UTF-8, where the assembler reports it anyway.
+    if (codec.GetEncoding() == DocumentCodec::Encoding::Latin1) {
+        std::string bytes;
+        std::size_t bad = 0;
+        if (DocumentCodec::Utf8ToLatin1(text, bytes, bad))
+            return bytes;
+    }
+    return text;
+}
+
+void MainFrame::OnCheckFinished(const CheckRunner::Result& result)
+{
+    using State = MicroinstructionPanel::State;
+    if (result.status != CheckRunner::Result::Status::Done) {
+        checkDecorator->Clear();
+        microPanel->SetState(State::Failed);
+        // Said once, not after every pause in typing.
+        if (!checkFailureShown)
+            SetStatusText(result.status == CheckRunner::Result::Status::TimedOut
+                              ? _("Checking while typing failed: tarnic took too long")
+                              : _("Checking while typing failed: tarnic could not be run"),
+                          0);
+        checkFailureShown = true;
+        return;
+    }
+    if (checkFailureShown)
+        SetStatusText(wxEmptyString, 0);
+    checkFailureShown = false;
+    const wxCharBuffer raw = editor->GetTextRaw();
+    const CheckReport report(result.errors, result.notes, result.listing,
+                             std::string(raw.data(), raw.length()));
+    checkDecorator->Show(report.GetDiagnostics());
+    if (report.SecondPassStopped())
+        microPanel->SetState(State::SecondPassStopped);
+    else if (!report.ListingValid())
+        microPanel->SetState(State::Failed);
+    else
+        microPanel->SetListing(report.GetEntries());
+    UpdateMicroinstruction();
+}
+
+void MainFrame::OnCheckWhileTyping(wxCommandEvent& event)
+{
+    checkWhileTyping = event.IsChecked();
+    checkFailureShown = false;
+    if (checkWhileTyping) {
+        microPanel->SetState(MicroinstructionPanel::State::Checking);
+        if (editor->GetLength() > 0)
+            checkRunner->RunNow();
+        return;
+    }
+    checkRunner->Cancel();
+    checkDecorator->Clear();
+    microPanel->SetState(MicroinstructionPanel::State::Off);
+}
+
+void MainFrame::OnShowMicroinstruction(wxCommandEvent& event)
+{
+    if (!event.IsChecked()) {
+        bottomSplitter->Unsplit(microPanel);
+        return;
+    }
+    if (!bottomSplitter->IsSplit())
+        bottomSplitter->SplitVertically(errorList, microPanel, -kMicroinstructionWidth);
+    UpdateMicroinstruction();
 }
 
 // --- Assembler, language, help -------------------------------------------------

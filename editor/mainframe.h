@@ -3,10 +3,12 @@
 #ifndef KESTREL_MAINFRAME_H
 #define KESTREL_MAINFRAME_H
 
+#include <memory>
 #include <vector>
 
 #include <wx/filehistory.h>
 
+#include "checkrunner.h"
 #include "documentcodec.h"
 #include "rebarframe.h"
 
@@ -16,7 +18,10 @@ class wxPanel;
 class wxStyledTextEvent;
 class wxRebar;
 class wxRebarHeightEvent;
+class wxSplitterWindow;
 class wxToolBar;
+class CheckDecorator;
+class MicroinstructionPanel;
 class RebarContainer;
 class Stc;
 
@@ -29,7 +34,10 @@ enum {
     ID_RECENT_FILES = 105,
     ID_STATUS_BAR = 106,
     ID_LANGUAGE_FIRST = 124,
-    ID_LANGUAGE_LAST = 274
+    ID_LANGUAGE_LAST = 274,
+    ID_CHECK_WHILE_TYPING = 300,
+    ID_MICROINSTRUCTION = 301,
+    ID_MICROINSTRUCTION_PANEL = 302
 };
 
 class MainFrame : public wxRebarFrame {
@@ -56,7 +64,11 @@ public:
     const wxString& GetFileName() const { return fileName; }
     // The assembler that Assemble runs; empty finds tarnic beside the program
     // or on the PATH.
-    void SetAssemblerProgram(const wxString& program) { assemblerProgram = program; }
+    void SetAssemblerProgram(const wxString& program);
+
+    CheckRunner& GetCheckRunner() { return *checkRunner; }
+    CheckDecorator& GetCheckDecorator() { return *checkDecorator; }
+    MicroinstructionPanel* GetMicroinstructionPanel() const { return microPanel; }
 
 private:
     wxMenuBar* CreateMenus();
@@ -70,6 +82,10 @@ private:
     bool WriteDocument();
     static wxString FileWildcard();
     void UpdateStatusField(int field, const wxString& text);
+    void SetupChecking();
+    std::string CheckedSource() const;
+    void OnCheckFinished(const CheckRunner::Result& result);
+    void UpdateMicroinstruction();
 
     void OnOpen(wxCommandEvent& event);
     void OnNew(wxCommandEvent& event);
@@ -84,6 +100,9 @@ private:
     void OnLanguage(wxCommandEvent& event);
     void OnCharAdded(wxStyledTextEvent& event);
     void OnModified(wxStyledTextEvent& event);
+    void OnEditorUpdateUI(wxStyledTextEvent& event);
+    void OnCheckWhileTyping(wxCommandEvent& event);
+    void OnShowMicroinstruction(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnErrorActivated(wxListEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
@@ -102,6 +121,14 @@ private:
     wxString assemblerProgram;
     // Remembers the encoding of the file on disk, so a save writes it back alike.
     DocumentCodec codec;
+    // Checking while typing: the runner, the marks it leaves in the text and
+    // the panel that decodes the microinstruction under the caret.
+    wxSplitterWindow* bottomSplitter = nullptr;
+    MicroinstructionPanel* microPanel = nullptr;
+    std::unique_ptr<CheckRunner> checkRunner;
+    std::unique_ptr<CheckDecorator> checkDecorator;
+    bool checkWhileTyping = true;
+    bool checkFailureShown = false;
 
     wxDECLARE_EVENT_TABLE();
 };
