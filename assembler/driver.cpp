@@ -2,9 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "diagnostics.h"
 #include "grammar.h"
 #include "instruction.h"
+#include "listing.h"
 #include "scanner.h"
 #include "symbols.h"
 
@@ -13,9 +16,9 @@ int dir = 0;
 int line = 1;
 FILE* f = nullptr;
 
-std::string OutputFileName(const std::string& source)
+std::string ReplaceExtension(const std::string& path, const char* extension)
 {
-    std::string name = source;
+    std::string name = path;
     const auto dot = name.rfind('.');
     const auto slash = name.rfind('/');
     const auto backslash = name.rfind('\\');
@@ -25,20 +28,26 @@ std::string OutputFileName(const std::string& source)
                              (backslash == std::string::npos || dot > backslash);
     if (isExtension)
         name.erase(dot);
-    return name + ".mic";
+    return name + extension;
+}
+
+std::string OutputFileName(const std::string& source)
+{
+    return ReplaceExtension(source, ".mic");
 }
 
 namespace {
 
-// Creating the output would truncate the source itself (a source named
-// prog.mic, or a link to it): that must never destroy the user's program.
-bool IsSameFile(FILE* source, const std::string& output)
+// Creating an output would truncate a file that is already open (a source
+// named prog.mic, or a link to it): that must never destroy the user's
+// program.
+bool IsSameFile(FILE* open, const std::string& output)
 {
-    struct stat sourceInfo {};
+    struct stat openInfo {};
     struct stat outputInfo {};
-    if (fstat(fileno(source), &sourceInfo) != 0 || stat(output.c_str(), &outputInfo) != 0)
+    if (fstat(fileno(open), &openInfo) != 0 || stat(output.c_str(), &outputInfo) != 0)
         return false;
-    return sourceInfo.st_dev == outputInfo.st_dev && sourceInfo.st_ino == outputInfo.st_ino;
+    return openInfo.st_dev == outputInfo.st_dev && openInfo.st_ino == outputInfo.st_ino;
 }
 
 FILE* CreateOutput(FILE* source, const std::string& output)
@@ -46,6 +55,34 @@ FILE* CreateOutput(FILE* source, const std::string& output)
     if (IsSameFile(source, output))
         return nullptr;
     return std::fopen(output.c_str(), "w");
+}
+
+// The listing must be neither the source nor the .mic file.
+FILE* CreateListing(FILE* source, const std::string& output)
+{
+    if (IsSameFile(f, output))
+        return nullptr;
+    return CreateOutput(source, output);
+}
+
+// The command line: "source" or "-l source".
+struct Arguments {
+    const char* source = nullptr;
+    bool listing = false;
+};
+
+bool ParseArguments(int argc, char* argv[], Arguments& arguments)
+{
+    if (argc == 2) {
+        arguments.source = argv[1];
+        return true;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "-l") == 0) {
+        arguments.source = argv[2];
+        arguments.listing = true;
+        return true;
+    }
+    return false;
 }
 
 void PrepareSecondPass(FILE* source)
@@ -76,24 +113,39 @@ void RunPasses(FILE* source)
 
 int Assemble(int argc, char* argv[])
 {
-    if (argc != 2) {
+    Arguments arguments;
+    if (!ParseArguments(argc, argv, arguments)) {
         std::printf("%s", msg::kUsage);
         return 1;
     }
-    FILE* source = std::fopen(argv[1], "r");
+    FILE* source = std::fopen(arguments.source, "r");
     if (source == nullptr) {
-        std::printf(msg::kFileNotFound, argv[1]);
+        std::printf(msg::kFileNotFound, arguments.source);
         return 2;
     }
-    f = CreateOutput(source, OutputFileName(argv[1]));
+    const std::string outputName = OutputFileName(arguments.source);
+    f = CreateOutput(source, outputName);
     if (f == nullptr) {
         std::printf("%s", msg::kCannotCreateOutput);
         std::fclose(source);
         return 3;
     }
+    if (arguments.listing) {
+        listing = CreateListing(source, ListingFileName(arguments.source));
+        if (listing == nullptr) {
+            std::printf("%s", msg::kCannotCreateOutput);
+            std::fclose(source);
+            std::fclose(f);
+            std::remove(outputName.c_str());
+            return 3;
+        }
+        WriteListingHeader();
+    }
 
     RunPasses(source);
     std::fclose(source);
     std::fclose(f);
+    if (listing != nullptr)
+        std::fclose(listing);
     return 0;
 }

@@ -10,6 +10,9 @@ extern int dir;            // address of the statement being assembled
 extern int line;           // source line being scanned, from 1
 extern FILE* f;            // the .mic output stream
 
+// The path with the extension of its file (if any) replaced by extension.
+std::string ReplaceExtension(const std::string& path, const char* extension);
+
 // The source path with its extension replaced by ".mic".
 std::string OutputFileName(const std::string& source);
 

@@ -15,14 +15,34 @@ union TokenValue {
     RegType regType;
     int assignType;
 };
+
+/* Where a token or a construct lies: the source lines of its first and its
+   last token. Tokens never span lines, so a token's two lines are equal. */
+struct SourceLines {
+    int first;
+    int last;
+};
 }
 
 %code {
 #include <cstring>
 
+/* Lines only: a construct runs from its first symbol's first line to its
+   last symbol's last line. */
+#define YYLLOC_DEFAULT(Current, Rhs, N)                                  \
+    do {                                                                 \
+        if (N) {                                                         \
+            (Current).first = YYRHSLOC(Rhs, 1).first;                    \
+            (Current).last = YYRHSLOC(Rhs, N).last;                      \
+        } else {                                                         \
+            (Current).first = (Current).last = YYRHSLOC(Rhs, 0).last;    \
+        }                                                                \
+    } while (0)
+
 #include "diagnostics.h"
 #include "driver.h"
 #include "instruction.h"
+#include "listing.h"
 #include "routing.h"
 #include "scanner.h"
 #include "symbols.h"
@@ -31,7 +51,7 @@ namespace {
 RegType Field(const char* text, int kind, int digit);
 OperandType Operand(const RegType& value);
 OperandType Operand(int kind, int value);
-void EndInstruction();
+void EndInstruction(const SourceLines& lines);
 void DefineConstant(const char* name, const char* value);
 void DefineLabel(const char* name);
 void SetOrigin(int address);
@@ -51,6 +71,8 @@ void Compare(const RegType& op1, const RegType& op2);
 }
 
 %define api.value.type {union TokenValue}
+%define api.location.type {struct SourceLines}
+%locations
 %define api.token.prefix {TOK_}
 %define parse.error simple
 %expect 0
@@ -106,8 +128,8 @@ org_directive
     ;
 
 instruction_line
-    : label micro_op_list  { EndInstruction(); }
-    | micro_op_list        { EndInstruction(); }
+    : label micro_op_list  { EndInstruction(@$); }
+    | micro_op_list        { EndInstruction(@$); }
     ;
 
 label
@@ -292,10 +314,13 @@ OperandType Operand(int kind, int value)
     return OperandType{kind, value};
 }
 
-void EndInstruction()
+void EndInstruction(const SourceLines& lines)
 {
-    if (!primeraPasada)
-        WriteInstruction();
+    if (!primeraPasada) {
+        const EncodedInstruction encoded = WriteInstruction();
+        if (listing != nullptr)
+            ListInstruction(lines.first, lines.last, encoded);
+    }
     // Counting past the largest address wraps like the machine's counter
     // instead of overflowing.
     dir = static_cast<int>(static_cast<unsigned>(dir) + 1u);

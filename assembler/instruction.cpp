@@ -163,12 +163,14 @@ void SetShiftDone(int value)
     instruction.shiftDone = value;
 }
 
-void WriteInstruction()
+EncodedInstruction WriteInstruction()
 {
     ApplyDefaults();
     ResolveRegisterSelects();
     ResolveShift();
     instruction.ar = instruction.rasA + 2 * instruction.rasB;
-    WriteLine(Low16(dir), ControlWord(), Low16(instruction.cte));
+    const EncodedInstruction encoded{Low16(dir), ControlWord(), Low16(instruction.cte)};
+    WriteLine(encoded.address, encoded.word, encoded.constant);
     ClearInstruction();
+    return encoded;
 }

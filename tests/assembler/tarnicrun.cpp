@@ -71,13 +71,16 @@ TarnicResult TarnicRun::Run(const std::vector<std::string>& args) const
     return result;
 }
 
-TarnicResult TarnicRun::Assemble(const std::string& source) const
+TarnicResult TarnicRun::Assemble(const std::string& source, bool listing) const
 {
     WriteFile("prog.src", source);
     std::remove(Path("prog.mic").c_str());
-    TarnicResult result = Run({"prog.src"});
-    std::ifstream mic(Path("prog.mic"), std::ios::binary);
-    result.micExists = static_cast<bool>(mic);
+    std::remove(Path("prog.lst").c_str());
+    TarnicResult result = Run(listing ? std::vector<std::string>{"-l", "prog.src"}
+                                      : std::vector<std::string>{"prog.src"});
+    result.micExists = access(Path("prog.mic").c_str(), F_OK) == 0;
     result.mic = ReadFile("prog.mic");
+    result.lstExists = access(Path("prog.lst").c_str(), F_OK) == 0;
+    result.lst = ReadFile("prog.lst");
     return result;
 }

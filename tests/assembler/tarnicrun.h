@@ -12,6 +12,8 @@ struct TarnicResult {
     std::string err;  // standard error
     std::string mic;  // the .mic file, empty when it does not exist
     bool micExists = false;
+    std::string lst;  // the listing, empty when it does not exist
+    bool lstExists = false;
 };
 
 class TarnicRun {
@@ -28,8 +30,8 @@ public:
 
     // Runs tarnic with the given arguments in the folder.
     TarnicResult Run(const std::vector<std::string>& args) const;
-    // Writes source as prog.src and assembles it.
-    TarnicResult Assemble(const std::string& source) const;
+    // Writes source as prog.src and assembles it, with "-l" when listing.
+    TarnicResult Assemble(const std::string& source, bool listing = false) const;
 
 private:
     std::string folder;

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -125,6 +126,31 @@ TEST_P(TarnicCases, AssemblesAsSpecified)
     EXPECT_EQ(result.out, c.out);
     EXPECT_TRUE(result.micExists);
     EXPECT_EQ(result.mic, c.mic);
+}
+
+// With a listing asked for, everything else stays byte for byte the same,
+// and the listing holds one line per .mic line with the same three numbers.
+TEST_P(TarnicCases, ListingChangesNothingElse)
+{
+    const Case& c = GetParam();
+    TarnicRun run;
+    const TarnicResult result = run.Assemble(c.source, true);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.mic, c.mic);
+    ASSERT_TRUE(result.lstExists);
+    std::string fromListing;
+    std::istringstream lines(result.lst);
+    for (std::string row; std::getline(lines, row);) {
+        if (row.empty() || row[0] == ';')
+            continue;
+        std::istringstream fields(row);
+        std::string first, last, address, word, constant;
+        fields >> first >> last >> address >> word >> constant;
+        fromListing += address + " " + word + constant + "\n";
+    }
+    EXPECT_EQ(fromListing, c.mic);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, TarnicCases, ::testing::ValuesIn(kCases),
