@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -103,6 +104,10 @@ int main(int argc, char** argv)
         return 2;
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxGetApp().PrepareRuntime();
+    // An active loop of our own, so that waiting for a check blocks in it
+    // instead of spinning.
+    wxEventLoop loop;
+    wxEventLoopActivator activator(&loop);
 
     MainFrame* frame = new MainFrame(nullptr);
     if (argc > 2)

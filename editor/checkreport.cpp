@@ -1,6 +1,8 @@
 #include "checkreport.h"
 
 #include <cstring>
+#include <set>
+#include <utility>
 
 #include <wx/intl.h>
 
@@ -63,6 +65,9 @@ void CheckReport::AddErrors(const std::string& errors, const std::string& text)
 {
     const std::vector<int> starts = LineStarts(text);
     const int lineCount = static_cast<int>(starts.size());
+    // The scanner runs in both passes and reports what it finds twice; one
+    // mark and one line of the tip say it.
+    std::set<std::pair<int, wxString>> seen;
     for (const std::string& raw : SplitLines(errors)) {
         // The messages are Latin-1, one character per byte.
         const wxString errorLine(raw.data(), wxConvISO8859_1, raw.size());
@@ -78,6 +83,8 @@ void CheckReport::AddErrors(const std::string& errors, const std::string& text)
             line = 1;
         if (line > lineCount)
             line = lineCount;
+        if (!seen.insert({line, message}).second)
+            continue;
         int start = starts[line - 1];
         int end = line < lineCount ? starts[line] : static_cast<int>(text.size());
         while (end > start && IsBlank(text[end - 1]))
@@ -101,8 +108,15 @@ void CheckReport::AddUnrecognised(const std::string& text)
         while (line + 1 < starts.size() && starts[line + 1] <= static_cast<int>(i))
             ++line;
         const char c = text[i];
-        if (styles[i] != SourceLanguage::STYLE_DEFAULT || IsBlank(c) || (c != '\0' && std::strchr("()+,-:;=", c)))
+        if (styles[i] != SourceLanguage::STYLE_DEFAULT || IsBlank(c)
+            || (c != '\0' && std::strchr("()+,-:;=", c)))
             continue;
+        // A name that is no keyword is left unstyled too.
+        if (SourceLanguage::IsLetter(c)) {
+            while (i + 1 < text.size() && SourceLanguage::IsNameChar(text[i + 1]))
+                ++i;
+            continue;
+        }
         // A character beyond ASCII is several bytes, each one unrecognised.
         std::size_t end = i + 1;
         if (static_cast<unsigned char>(c) >= 0xC0)

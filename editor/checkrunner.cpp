@@ -25,6 +25,8 @@ const char* const kErrorName = "check.err";
 const char* const kFolderFiles[] = {"check.src", "check.mic", "check.lst", "check.out",
                                     "check.err"};
 const int kPollMs = 5;
+const int kDelayTimer = 1;
+const int kPollTimer = 2;
 // What the assembler prints is kept bounded: a source that errs on every
 // token would otherwise fill the memory with messages.
 const std::size_t kMaxMessageBytes = 1 << 20;
@@ -57,10 +59,10 @@ bool WriteFile(const wxString& path, const std::string& bytes)
 
 CheckRunner::CheckRunner(std::function<std::string()> sourceBytes,
                          std::function<void(const Result&)> onFinished)
-    : source(std::move(sourceBytes)), finished(std::move(onFinished)), delay(this), poll(this)
+    : source(std::move(sourceBytes)), finished(std::move(onFinished)), delay(this, kDelayTimer), poll(this, kPollTimer)
 {
-    delay.Bind(wxEVT_TIMER, &CheckRunner::OnDelay, this);
-    poll.Bind(wxEVT_TIMER, &CheckRunner::OnPoll, this);
+    Bind(wxEVT_TIMER, &CheckRunner::OnDelay, this, kDelayTimer);
+    Bind(wxEVT_TIMER, &CheckRunner::OnPoll, this, kPollTimer);
 }
 
 CheckRunner::~CheckRunner()
@@ -73,7 +75,7 @@ CheckRunner::~CheckRunner()
         waitpid(pid, nullptr, 0);
     if (!folder.empty()) {
         for (const char* name : kFolderFiles)
-            wxRemoveFile(Path(name));
+            std::remove(Path(name).fn_str());
         wxRmdir(folder);
     }
 }
@@ -130,7 +132,7 @@ bool CheckRunner::Start()
         return false;
     sourceBytes = source ? source() : std::string();
     // A listing left by an earlier run must not pass for this run's.
-    wxRemoveFile(Path(kListingName));
+    std::remove(Path(kListingName).fn_str());
     if (!WriteFile(Path(kSourceName), sourceBytes))
         return false;
 
@@ -141,12 +143,13 @@ bool CheckRunner::Start()
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.data(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.data(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const wxCharBuffer programArg = program.fn_str();
-    const wxCharBuffer sourceArg = Path(kSourceName).fn_str();
+    // posix_spawn takes the arguments as modifiable strings.
+    std::string programArg(program.fn_str());
+    std::string sourceArg(Path(kSourceName).fn_str());
     char listingFlag[] = "-l";
-    char* const argv[] = {programArg.data(), listingFlag, sourceArg.data(), nullptr};
+    char* const argv[] = {&programArg[0], listingFlag, &sourceArg[0], nullptr};
     pid_t pid = 0;
-    const int failed = posix_spawn(&pid, programArg.data(), &actions, nullptr, argv, environ);
+    const int failed = posix_spawn(&pid, programArg.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0)
         return false;

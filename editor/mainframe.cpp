@@ -237,6 +237,8 @@ void MainFrame::SetupChecking()
     checkRunner = std::make_unique<CheckRunner>(
         [this] { return CheckedSource(); },
         [this](const CheckRunner::Result& result) { OnCheckFinished(result); });
+    // An empty document holds no statement, and needs no check to say so.
+    microPanel->SetListing({});
 }
 
 void MainFrame::SetAssemblerProgram(const wxString& program)

@@ -17,6 +17,7 @@ TEST(CheckReportTest, ErrorLinesMarkTheTextOfTheirLine)
     const std::string text = "program p\n  x: r1 = r64;  \r\njump(y)\nend\n";
     const CheckReport report("error:2:N\xfamero de registro incorrecto\n"
                              "error:3:Identificador desconocido\n"
+                             "error:2:N\xfamero de registro incorrecto\n"
                              "error:9:parse error\n",
                              "", "; header\n", text);
     const auto& d = report.GetDiagnostics();
@@ -26,6 +27,7 @@ TEST(CheckReportTest, ErrorLinesMarkTheTextOfTheirLine)
     EXPECT_EQ(Range(text, d[0]), "x: r1 = r64;");
     EXPECT_EQ(d[0].message, wxString::FromUTF8("N\xc3\xbamero de registro incorrecto"));
     EXPECT_EQ(Range(text, d[1]), "jump(y)");
+    // The second pass's repetition of the first pass's report is dropped.
     // A line beyond the text is the text's last line: here the empty one
     // after the final line end.
     EXPECT_EQ(d[2].line, 5);

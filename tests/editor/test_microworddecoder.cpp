@@ -3,7 +3,6 @@
 // depend on other fields (condition, registers, constant).
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "microworddecoder.h"
@@ -16,14 +15,6 @@ const char* const kFieldOrder[] = {"Breakpoint", "CondEnable", "Sequencer", "YBu
                                    "ShiftCtrl", "CondCode", "FlagInstr", "CarryIn", "AluDest",
                                    "AluFunction", "AluSource", "RegSelect", "RegB", "RegA",
                                    "Const"};
-
-std::map<std::string, unsigned> Values(const Decoded& decoded)
-{
-    std::map<std::string, unsigned> values;
-    for (const auto& field : decoded)
-        values[field.name.ToStdString()] = field.value;
-    return values;
-}
 
 const MicroWordDecoder::DecodedField& FieldOf(const Decoded& decoded, const char* name)
 {
@@ -53,11 +44,27 @@ const WorkedExample kWorked[] = {
     {"halt", 0xCE0000904000, 0x0000, {1, 1, 14, 0, 0, 0, 0, 0, 9, 0, 1, 0, 0, 0, 0}},
 };
 
+// The statements of examples/multiply.src with the words tarnic writes for
+// them, each field read off the statement by hand.
+const WorkedExample kMultiply[] = {
+    {"prod = prod xor prod, ldcount(15)", 0x4C0000BC40C3, 0x000F,
+     {0, 1, 12, 0, 0, 0, 0, 0, 11, 6, 1, 0, 3, 3, 15}},
+    {"rq = mplier and 1, lduflag", 0x4E3808894002, 0x0001,
+     {0, 1, 14, 7, 0, 0, 4, 0, 8, 4, 5, 0, 0, 2, 1}},
+    {"jump(noadd, uz)", 0x030000904000, 0x0004, {0, 0, 3, 0, 0, 0, 0, 0, 9, 0, 1, 0, 0, 0, 4}},
+    {"prod = prod + mcand", 0x4E0000B040C1, 0x0000, {0, 1, 14, 0, 0, 0, 0, 0, 11, 0, 1, 0, 3, 1, 0}},
+    {"mplier = mplier + 0, lsr", 0x4E0000D10082, 0x0000,
+     {0, 1, 14, 0, 0, 0, 0, 0, 13, 0, 4, 0, 2, 2, 0}},
+    {"loop(step)", 0x480000904000, 0x0001, {0, 1, 8, 0, 0, 0, 0, 0, 9, 0, 1, 0, 0, 0, 1}},
+};
+
 } // namespace
 
 TEST(MicroWordDecoderTest, WorkedExamplesDecodeFieldByField)
 {
-    for (const WorkedExample& example : kWorked) {
+    std::vector<WorkedExample> examples(std::begin(kWorked), std::end(kWorked));
+    examples.insert(examples.end(), std::begin(kMultiply), std::end(kMultiply));
+    for (const WorkedExample& example : examples) {
         SCOPED_TRACE(example.statement);
         const Decoded decoded = MicroWordDecoder::Decode(example.word, example.constant);
         ASSERT_EQ(decoded.size(), 15u);
@@ -115,6 +122,17 @@ TEST(MicroWordDecoderTest, MeaningsOfTheWorkedExamples)
 
     EXPECT_EQ(FieldOf(MicroWordDecoder::Decode(0xCE0000904000, 0), "Breakpoint").meaning,
               "breakpoint: the machine stops here (halt)");
+
+    const Decoded test = MicroWordDecoder::Decode(0x4E3808894002, 1);
+    EXPECT_EQ(FieldOf(test, "YBusCtrl").meaning, "constant onto the ALU's D input");
+    EXPECT_EQ(FieldOf(test, "FlagInstr").meaning,
+              "load the micro status register from the ALU status");
+    EXPECT_EQ(FieldOf(test, "AluDest").meaning, "Q register loaded from the ALU result");
+    EXPECT_EQ(FieldOf(test, "AluFunction").meaning, "R and S");
+    EXPECT_EQ(FieldOf(test, "AluSource").meaning, "R = D, S = A");
+    EXPECT_EQ(FieldOf(test, "Const").meaning, "value 1 on the bus");
+    EXPECT_EQ(FieldOf(MicroWordDecoder::Decode(0x030000904000, 4), "CondCode").meaning,
+              "uz: zero, micro status register");
 }
 
 TEST(MicroWordDecoderTest, ConditionNamesFollowTheCodeBits)
@@ -131,7 +149,7 @@ TEST(MicroWordDecoderTest, ConditionNamesFollowTheCodeBits)
     EXPECT_EQ(FieldOf(conditional, "CondEnable").value, 0u);
     EXPECT_EQ(FieldOf(conditional, "CondCode").value, 23u);
     EXPECT_EQ(FieldOf(conditional, "CondCode").meaning, "nmc: no carry, macro status register");
-    const Decoded relation = MicroWordDecoder::Decode(0x031900904000, 4);
+    const Decoded relation = MicroWordDecoder::Decode(0x030190904000, 4);
     EXPECT_EQ(FieldOf(relation, "CondCode").meaning,
               "usge: signed greater or equal, micro status register");
 }
@@ -150,7 +168,7 @@ TEST(MicroWordDecoderTest, RegistersFromTheInstructionRegisterAndTheConstantsUse
     EXPECT_EQ(FieldOf(MicroWordDecoder::Decode(0x4C0000904000, 15), "Const").meaning,
               "counter value 15");
     // A number operand puts the constant on the bus (YBusCtrl 7).
-    EXPECT_EQ(FieldOf(MicroWordDecoder::Decode(0x4E0380B1C0C0, 1), "Const").meaning,
+    EXPECT_EQ(FieldOf(MicroWordDecoder::Decode(0x4E3800B1C0C0, 1), "Const").meaning,
               "value 1 on the bus");
     // Codes the assembler never writes are named as such, not guessed.
     EXPECT_EQ(FieldOf(MicroWordDecoder::Decode(0x4F0000904000, 0), "Sequencer").meaning,
