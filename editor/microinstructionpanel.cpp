@@ -16,7 +16,7 @@ MicroinstructionPanel::MicroinstructionPanel(wxWindow* parent, wxWindowID id)
     fields->InsertColumn(0, _("Field"), wxLIST_FORMAT_LEFT, 95);
     fields->InsertColumn(1, _("Bits"), wxLIST_FORMAT_LEFT, 50);
     fields->InsertColumn(2, _("Value"), wxLIST_FORMAT_RIGHT, 50);
-    fields->InsertColumn(3, _("Meaning"), wxLIST_FORMAT_LEFT, 330);
+    fields->InsertColumn(3, _("Meaning"), wxLIST_FORMAT_LEFT, 460);
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(heading, 0, wxEXPAND | wxALL, 3);
     sizer->Add(fields, 1, wxEXPAND);
