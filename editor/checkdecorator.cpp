@@ -9,9 +9,10 @@ const int kSymbolMargin = 1;
 
 CheckDecorator::CheckDecorator(wxStyledTextCtrl& control) : stc(control)
 {
-    stc.IndicatorSetStyle(ERROR_INDICATOR, wxSTC_INDIC_SQUIGGLE);
+    // The pixmap squiggle draws in one go rather than stroke by stroke.
+    stc.IndicatorSetStyle(ERROR_INDICATOR, wxSTC_INDIC_SQUIGGLEPIXMAP);
     stc.IndicatorSetForeground(ERROR_INDICATOR, wxColour(220, 0, 0));
-    stc.IndicatorSetStyle(WARNING_INDICATOR, wxSTC_INDIC_SQUIGGLE);
+    stc.IndicatorSetStyle(WARNING_INDICATOR, wxSTC_INDIC_SQUIGGLEPIXMAP);
     stc.IndicatorSetForeground(WARNING_INDICATOR, wxColour(230, 140, 0));
     stc.MarkerDefine(ERROR_MARK, wxSTC_MARK_CIRCLE, wxColour(160, 0, 0), wxColour(230, 40, 40));
     stc.MarkerDefine(WARNING_MARK, wxSTC_MARK_SHORTARROW, wxColour(150, 90, 0),
