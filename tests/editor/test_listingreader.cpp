@@ -2,6 +2,13 @@
 // lines that are not entries, and finding the statements on a source line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include "guitest.h"
 #include "listingreader.h"
 
 TEST(ListingReaderTest, ReadsEntriesAndSkipsCommentLines)
@@ -67,4 +74,39 @@ TEST(ListingReaderTest, FindsTheStatementsThatSpanALine)
     EXPECT_EQ(ListingReader::EntriesOnLine(entries, 6), V{3});
     EXPECT_TRUE(ListingReader::EntriesOnLine(entries, 7).empty());
     EXPECT_TRUE(ListingReader::EntriesOnLine({}, 1).empty());
+}
+
+// The real tarnic's listing of every example agrees with its .mic file.
+TEST(ListingReaderTest, ReadsTheRealListingsOfTheExamples)
+{
+    const wxString folder = wxFileName::CreateTempFileName("kestrel-listing");
+    wxRemoveFile(folder);
+    wxMkdir(folder);
+    wxArrayString examples;
+    wxDir::GetAllFiles(TEST_SOURCE_DIR "/examples", &examples, "*.src", wxDIR_FILES);
+    ASSERT_FALSE(examples.empty());
+    for (const wxString& example : examples) {
+        SCOPED_TRACE(example.ToStdString());
+        const wxString source = folder + "/" + wxFileName(example).GetFullName();
+        ASSERT_TRUE(wxCopyFile(example, source));
+        const wxString command = wxString::Format("'%s' -l '%s' >/dev/null 2>&1", TARNIC_PATH, source);
+        ASSERT_EQ(std::system(command.utf8_str()), 0);
+        wxFileName name(source);
+        name.SetExt("lst");
+        std::vector<ListingEntry> entries;
+        ASSERT_TRUE(ListingReader::Parse(ReadBytes(name.GetFullPath()), entries));
+        name.SetExt("mic");
+        const std::string mic = ReadBytes(name.GetFullPath());
+        ASSERT_EQ(entries.size() * 22, mic.size());
+        int previousLast = 0;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const ListingEntry& e = entries[i];
+            EXPECT_EQ(wxString::Format("%04X %012llX%04X\n", e.address,
+                                       static_cast<unsigned long long>(e.word), e.constant),
+                      wxString(mic.substr(i * 22, 22)));
+            EXPECT_GE(e.firstLine, previousLast) << "in source order";
+            previousLast = e.lastLine;
+        }
+    }
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
 }
