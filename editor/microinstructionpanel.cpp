@@ -4,7 +4,10 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <cctype>
+
 #include "microworddecoder.h"
+#include "sourcelanguage.h"
 
 MicroinstructionPanel::MicroinstructionPanel(wxWindow* parent, wxWindowID id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
@@ -54,21 +57,47 @@ void MicroinstructionPanel::SetState(State newState)
     }
 }
 
+namespace {
+
+// Whether a statement's text starts with a directive, which makes no
+// microinstruction.
+bool IsDirective(const std::string& statement)
+{
+    std::size_t start = 0;
+    while (start < statement.size() && (statement[start] == ' ' || statement[start] == '\t'))
+        ++start;
+    std::size_t end = start;
+    while (end < statement.size() && SourceLanguage::IsNameChar(statement[end]))
+        ++end;
+    std::string word = statement.substr(start, end - start);
+    for (char& c : word)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return word == "equ" || word == "org";
+}
+
+} // namespace
+
 std::size_t MicroinstructionPanel::StatementIndex(const std::string& lineText, int column)
 {
-    std::size_t separators = 0;
+    std::size_t instructions = 0;
     bool inComment = false;
+    std::string statement;
     const std::size_t end = std::min(lineText.size(), static_cast<std::size_t>(std::max(column, 0)));
     for (std::size_t i = 0; i < end; ++i) {
         const char c = lineText[i];
-        if (inComment)
+        if (inComment) {
             inComment = c != '}';
-        else if (c == '{')
+        } else if (c == '{') {
             inComment = true;
-        else if (c == ';')
-            ++separators;
+        } else if (c == ';') {
+            if (!IsDirective(statement))
+                ++instructions;
+            statement.clear();
+        } else {
+            statement += c;
+        }
     }
-    return separators;
+    return instructions;
 }
 
 void MicroinstructionPanel::ShowCaret(int line, const std::string& lineText, int column)

@@ -36,8 +36,9 @@ public:
     const ListingEntry* GetShownEntry() const;
     wxListCtrl* GetFieldList() const { return fields; }
 
-    // Which of the statements on a line holds the caret, by the ";" that
-    // end statements before it outside comments.
+    // Which of the microinstructions on a line holds the caret: the number
+    // of statements other than directives that a ";" ends before it,
+    // outside comments.
     static std::size_t StatementIndex(const std::string& lineText, int column);
 
 private:
