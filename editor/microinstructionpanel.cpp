@@ -59,6 +59,12 @@ void MicroinstructionPanel::SetState(State newState)
 
 namespace {
 
+bool SameEntry(const ListingEntry& a, const ListingEntry& b)
+{
+    return a.firstLine == b.firstLine && a.lastLine == b.lastLine && a.address == b.address
+        && a.word == b.word && a.constant == b.constant;
+}
+
 // Whether a statement's text starts with a directive, which makes no
 // microinstruction.
 bool IsDirective(const std::string& statement)
@@ -117,7 +123,12 @@ void MicroinstructionPanel::ShowCaret(int line, const std::string& lineText, int
     }
     if (index == shown)
         return;
+    // A new check usually leaves the statement at the caret as it was; the
+    // fields on the screen then stay as they are.
+    const bool same = index >= 0 && shownValid && SameEntry(entries[index], shownEntry);
     shown = index;
+    if (same)
+        return;
     if (index < 0)
         ShowMessage(_("No microinstruction at the caret."));
     else
@@ -126,6 +137,7 @@ void MicroinstructionPanel::ShowCaret(int line, const std::string& lineText, int
 
 void MicroinstructionPanel::ShowMessage(const wxString& message)
 {
+    shownValid = false;
     heading->SetLabel(message);
     fields->DeleteAllItems();
     Layout();
@@ -134,6 +146,8 @@ void MicroinstructionPanel::ShowMessage(const wxString& message)
 void MicroinstructionPanel::ShowEntry(long index)
 {
     const ListingEntry& entry = entries[static_cast<std::size_t>(index)];
+    shownEntry = entry;
+    shownValid = true;
     heading->SetLabel(wxString::Format(_("Address %04X   Word %012llX   Constant %04X"),
                                        entry.address,
                                        static_cast<unsigned long long>(entry.word),

@@ -48,6 +48,8 @@ private:
     std::vector<ListingEntry> entries;
     State state = State::Checking;
     long shown = -2;  // index of the shown entry, -1 for none, -2 for not yet drawn
+    ListingEntry shownEntry{};  // what the fields show, while shownValid
+    bool shownValid = false;
     int caretLine = 0;
     std::string caretText;
     int caretColumn = 0;
