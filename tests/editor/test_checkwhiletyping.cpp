@@ -281,6 +281,27 @@ TEST_F(CheckWhileTypingTest, OpenedFileIsCheckedWithoutTyping)
     EXPECT_EQ(panel()->GetState(), MicroinstructionPanel::State::Ready);
 }
 
+TEST_F(CheckWhileTypingTest, Latin1LetterIsMarkedWholeAndOnlyOutsideComments)
+{
+    // One byte in the file, two in the editor: the mark covers the letter.
+    const wxString path = folder + "/latin1.src";
+    WriteBytes(path, "program p { a\xf1o }\nr1 = r1 \xf1\nend\n");
+    frame->GetFileHistory().AddFileToHistory(path);
+    wxCommandEvent open(wxEVT_MENU, wxID_FILE1);
+    frame->ProcessWindowEvent(open);
+    ASSERT_TRUE(WaitFor([&] { return !MarkedLines(CheckDecorator::WARNING_MARK).empty(); }, 5000));
+    EXPECT_EQ(MarkedLines(CheckDecorator::WARNING_MARK), std::vector<int>{2});
+    const int letter = editor()->PositionFromLine(1) + 8;
+    EXPECT_TRUE(Squiggled(CheckDecorator::WARNING_INDICATOR, letter));
+    EXPECT_TRUE(Squiggled(CheckDecorator::WARNING_INDICATOR, letter + 1));
+    EXPECT_FALSE(Squiggled(CheckDecorator::WARNING_INDICATOR, letter - 1));
+    EXPECT_FALSE(Squiggled(CheckDecorator::WARNING_INDICATOR, editor()->PositionFromLine(0) + 14))
+        << "not in the comment";
+    EXPECT_EQ(frame->GetCheckDecorator().MessageAt(letter),
+              wxString::FromUTF8("The assembler does not recognise the character '\xc3\xb1'"));
+    EXPECT_EQ(ReadBytes(path), "program p { a\xf1o }\nr1 = r1 \xf1\nend\n");
+}
+
 TEST_F(CheckWhileTypingTest, ChecksLeaveAssemblesErrorListAndHighlightAlone)
 {
     const wxString path = folder + "/faulty.src";
