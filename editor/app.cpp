@@ -8,14 +8,15 @@
 #include <wx/fs_zip.h>
 #include <wx/html/helpctrl.h>
 #include <wx/log.h>
-#include <wx/stdpaths.h>
 
 #include "mainframe.h"
 #include "programpath.h"
+#include "settingsstore.h"
 
 namespace {
 const char* const kHelpBook = "kestrel.htb";
 const char* const kCatalogFolder = "Lang";
+const char* const kHelpSettings = "Kestrel-help.conf";
 }
 
 bool App::OnInit()
@@ -30,6 +31,9 @@ int App::OnExit()
 {
     delete helpController;
     helpController = nullptr;
+    SettingsStore::Discard(helpSettings);
+    helpSettings = nullptr;
+    SettingsStore::Close();
     return wxApp::OnExit();
 }
 
@@ -38,13 +42,7 @@ void App::PrepareRuntime()
     // There are no common controls to register here; the band area is our own.
     SetVendorName("Droslin");
     SetAppName("Kestrel");
-    // Settings belong under the user's XDG config folder, not in a dot file.
-    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
-    // The store writes its file there but does not create the folder, and a
-    // new account may not have one yet: the settings would be lost.
-    const wxString configDir = wxStandardPaths::Get().GetUserConfigDir();
-    if (!wxFileName::DirExists(configDir))
-        wxFileName::Mkdir(configDir, 0700, wxPATH_MKDIR_FULL);
+    SettingsStore::Open();
     wxInitAllImageHandlers();
     wxFileSystem::AddHandler(new wxZipFSHandler);
     // The help window's texts come from the catalogs: locale first.
@@ -57,6 +55,10 @@ void App::CreateHelpController()
     wxFileName book(GetProgramPath());
     book.SetFullName(kHelpBook);
     helpController = new wxHtmlHelpController(wxHF_DEFAULT_STYLE);
+    // The help window's size and fonts are its own business, not the
+    // editor's settings.
+    helpSettings = SettingsStore::OpenSideStore(kHelpSettings);
+    helpController->UseConfig(helpSettings);
     // A missing book must not stop start-up; F1 reports it when asked.
     if (book.FileExists()) {
         wxLogNull quiet;

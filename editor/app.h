@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/intl.h>
 
+class wxConfigBase;
 class wxHtmlHelpController;
 
 class App : public wxApp {
@@ -27,6 +28,7 @@ private:
 
     wxLocale locale;
     wxHtmlHelpController* helpController = nullptr;
+    wxConfigBase* helpSettings = nullptr;
 };
 
 wxDECLARE_APP(App);

@@ -9,7 +9,9 @@
 #include <wx/filehistory.h>
 
 #include "checkrunner.h"
+#include "diskchangewatch.h"
 #include "documentcodec.h"
+#include "frameplacement.h"
 #include "rebarframe.h"
 
 class wxListCtrl;
@@ -129,6 +131,8 @@ private:
     std::unique_ptr<CheckDecorator> checkDecorator;
     bool checkWhileTyping = true;
     bool checkFailureShown = false;
+    FramePlacement placement;
+    std::unique_ptr<DiskChangeWatch> diskWatch;
 
     wxDECLARE_EVENT_TABLE();
 };
