@@ -122,7 +122,7 @@ void WriteLine(unsigned address, std::uint64_t word, unsigned constant)
     out = PutHex(out, word, 12);
     out = PutHex(out, constant, 4);
     *out++ = '\n';
-    std::fwrite(text, 1, static_cast<std::size_t>(out - text), f);
+    f.Write(text, static_cast<std::size_t>(out - text));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "listing.h"
 
+#include <cstdio>
+
 #include "driver.h"
 
-FILE* listing = nullptr;
+OutputFile listing;
 
 std::string ListingFileName(const std::string& source)
 {
@@ -12,14 +14,16 @@ std::string ListingFileName(const std::string& source)
 void WriteListingHeader()
 {
     // ASCII only, every line behind a ";", so that programs skip it.
-    std::fputs("; Each line: the source lines on which a statement starts and ends,\n"
-               "; then the address, control word and constant of its .mic line.\n"
-               "; first    last  addr  control word  const\n",
-               listing);
+    listing.Write("; Each line: the source lines on which a statement starts and ends,\n"
+                  "; then the address, control word and constant of its .mic line.\n"
+                  "; first    last  addr  control word  const\n");
 }
 
 void ListInstruction(int firstLine, int lastLine, const EncodedInstruction& encoded)
 {
-    std::fprintf(listing, "%7d %7d  %04X  %012llX  %04X\n", firstLine, lastLine, encoded.address,
-                 static_cast<unsigned long long>(encoded.word), encoded.constant);
+    char row[64];
+    const int length = std::snprintf(row, sizeof row, "%7d %7d  %04X  %012llX  %04X\n", firstLine, lastLine,
+                                     encoded.address, static_cast<unsigned long long>(encoded.word),
+                                     encoded.constant);
+    listing.Write(row, static_cast<std::size_t>(length));
 }

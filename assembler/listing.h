@@ -5,12 +5,12 @@
 #ifndef TARNIC_LISTING_H
 #define TARNIC_LISTING_H
 
-#include <cstdio>
 #include <string>
 
 #include "instruction.h"
+#include "outputfile.h"
 
-extern FILE* listing;  // the listing's stream, nullptr when none is asked for
+extern OutputFile listing;  // open only when a listing is asked for
 
 // The source path with its extension replaced by ".lst" (the .mic rule).
 std::string ListingFileName(const std::string& source);

@@ -53,9 +53,9 @@ wxString DAbout::WebsiteAddress()
 
 wxString DAbout::UserGuideAddress()
 {
-    // The build tree and the installed tree both keep the guide beside the
-    // program, so the address is found at run time.
-    return wxFileName::FileNameToURL(wxFileName(GetProgramDir() + "/" + kGuidePage));
+    // The guide is in the data folder, which depends on where the program
+    // runs from, so the address is found at run time.
+    return wxFileName::FileNameToURL(wxFileName(GetDataDir() + "/" + kGuidePage));
 }
 
 DAbout::DAbout(wxWindow* parent)

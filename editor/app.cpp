@@ -52,8 +52,7 @@ void App::PrepareRuntime()
 
 void App::CreateHelpController()
 {
-    wxFileName book(GetProgramPath());
-    book.SetFullName(kHelpBook);
+    const wxFileName book(GetDataDir(), kHelpBook);
     helpController = new wxHtmlHelpController(wxHF_DEFAULT_STYLE);
     // The help window's size and fonts are its own business, not the
     // editor's settings.
@@ -82,9 +81,7 @@ void App::TranslateToolkitTexts(int language)
 
 void App::InitLocale()
 {
-    wxFileName catalogs(GetProgramPath());
-    catalogs.AppendDir(kCatalogFolder);
-    wxLocale::AddCatalogLookupPathPrefix(catalogs.GetPath(wxPATH_GET_VOLUME));
+    wxLocale::AddCatalogLookupPathPrefix(GetDataDir() + "/" + kCatalogFolder);
 
     long lang = 0;
     // Without the system locale for the language, wxLocale warns in a modal

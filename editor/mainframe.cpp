@@ -257,7 +257,7 @@ void MainFrame::SetAssemblerProgram(const wxString& program)
 void MainFrame::BuildLanguageMenu(wxMenu* menu)
 {
     wxArrayString names;
-    EnumerateLanguages(GetProgramDir(), names, languageIds);
+    EnumerateLanguages(GetDataDir(), names, languageIds);
     // Language names stay as the toolkit gives them, untranslated.
     const int current = wxGetApp().GetLocale().GetLanguage();
     for (size_t i = 0; i < names.size(); ++i) {

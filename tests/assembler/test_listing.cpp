@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,6 +67,12 @@ struct LinesCase {
     Lines lines;
 };
 
+// Test lists and failures show the case as its name and source.
+void PrintTo(const LinesCase& c, std::ostream* out)
+{
+    *out << DescribeCase(c.name, c.source);
+}
+
 // A statement starts at its first token (its label, if it has one) and ends
 // at its last token; the ";" or "end" after it, blanks, comments and
 // unrecognised characters belong to no statement.
@@ -82,6 +89,8 @@ const LinesCase kLinesCases[] = {
     {"directives_give_no_line", "program\nequ a r1;\norg 5;\na = r2;\norg 9; nop\nend", {{4, 4}, {5, 5}}},
     {"unrecognised_character_is_no_token", "program nop,\n#\nhalt; nop\n#\nend", {{1, 3}, {3, 3}}},
     {"carriage_returns_alone", "program\rnop,\r\rhalt;\rnop\rend", {{2, 4}, {5, 5}}},
+    {"blanks_and_line_ends_around_separators", "program\nasr ;\nnop\t;\r\nr1 = r2 + r3 ;  \n\nasl\n  ; nop\r\rend",
+     {{2, 2}, {3, 3}, {4, 4}, {6, 6}, {7, 7}}},
     {"carriage_return_line_feed", "program\r\nnop,\r\n\r\nhalt;\r\nnop\r\nend", {{2, 4}, {5, 5}}},
     {"semantic_errors_keep_their_lines", "program\njump(nowhere);\nasr\n\nend", {{2, 2}, {3, 3}}},
 };

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,12 @@ struct Case {
     std::string mic;
     std::string out = "";
 };
+
+// Test lists and failures show the case as its name and source.
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << DescribeCase(c.name, c.source);
+}
 
 const Case kCases[] = {
     {"complete_program",
@@ -103,6 +110,11 @@ const Case kCases[] = {
      E(5, "Operando destino incompatible con fuentes"), "0000 " + kNop + "\n0001 " + kNop + "\n"},
     {"carriage_returns_alone", "program\rnop;\rr1 = r2 + r3\rend", E(3, "Operando destino incompatible con fuentes"),
      "0000 " + kNop + "\n0001 " + kNop + "\n"},
+    // The line end right after a ";" belongs to the next token, not the ";".
+    {"blanks_and_line_ends_around_separators", "program\nasr ;\nnop\t;\r\nr1 = r2 + r3 ;  \n\nasl\n  ; nop\r\rend",
+     E(2, "No hay nada que desplazar") + E(4, "Operando destino incompatible con fuentes") +
+         E(7, "No hay nada que desplazar"),
+     "0000 4E04009040000000\n0001 " + kNop + "\n0002 " + kNop + "\n0003 " + kNop + "\n0004 " + kNop + "\n"},
     {"carriage_return_line_feed", "program\r\nnop;\r\nr1 = r2 + r3\r\nend",
      E(3, "Operando destino incompatible con fuentes"), "0000 " + kNop + "\n0001 " + kNop + "\n"},
     {"stray_hash_only_on_standard_output", "program\nnop #\nend", "", "0000 " + kNop + "\n",

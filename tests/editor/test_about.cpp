@@ -151,7 +151,7 @@ TEST(AboutBox, ShowsItsTextsAtItsFixedSize)
 
 TEST(AboutBox, LinksToTheWebsiteOrElseTheUserGuideBesideTheProgram)
 {
-    const wxString guide = GetProgramDir() + "/guide/index.html";
+    const wxString guide = GetDataDir() + "/guide/index.html";
     EXPECT_EQ(wxFileName::FileNameToURL(wxFileName(guide)), DAbout::UserGuideAddress());
     EXPECT_TRUE(wxFileName::FileExists(guide)) << "the build puts the guide beside the program";
 
