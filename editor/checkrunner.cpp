@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -35,14 +36,10 @@ const std::size_t kMaxListingBytes = 32u << 20;
 std::string ReadFile(const wxString& path, std::size_t limit)
 {
     std::string bytes;
-    FILE* file = std::fopen(path.fn_str(), "rb");
-    if (!file)
-        return bytes;
+    std::ifstream file(path.fn_str(), std::ios::binary);
     char buffer[65536];
-    std::size_t count;
-    while (bytes.size() < limit && (count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, std::min(count, limit - bytes.size()));
-    std::fclose(file);
+    while (bytes.size() < limit && file.read(buffer, sizeof buffer).gcount() > 0)
+        bytes.append(buffer, std::min(static_cast<std::size_t>(file.gcount()), limit - bytes.size()));
     return bytes;
 }
 
