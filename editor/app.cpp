@@ -49,14 +49,36 @@ void App::PrepareRuntime()
     wxFileSystem::AddHandler(new wxZipFSHandler);
     // The help window's texts come from the catalogs: locale first.
     InitLocale();
-    CreateHelpController();
+    LoadHelpBook(locale.GetLanguage());
 }
 
-void App::CreateHelpController()
+wxFileName App::HelpBookFor(int language)
 {
+    // A translated book lives with the language's catalogs; a regional
+    // variant without a book of its own reads its language's book.
+    if (const wxLanguageInfo* info = wxLocale::GetLanguageInfo(language)) {
+        for (const wxString& name : {info->CanonicalName, info->CanonicalName.BeforeFirst('_')}) {
+            wxFileName translated(GetProgramPath());
+            translated.AppendDir(kCatalogFolder);
+            translated.AppendDir(name);
+            translated.SetFullName(kHelpBook);
+            if (translated.FileExists())
+                return translated;
+        }
+    }
     wxFileName book(GetProgramPath());
     book.SetFullName(kHelpBook);
+    return book;
+}
+
+void App::LoadHelpBook(int language)
+{
+    if (helpController) {
+        helpController->Quit();
+        delete helpController;
+    }
     helpController = new wxHtmlHelpController(wxHF_DEFAULT_STYLE);
+    const wxFileName book = HelpBookFor(language);
     // A missing book must not stop start-up; F1 reports it when asked.
     if (book.FileExists()) {
         wxLogNull quiet;
