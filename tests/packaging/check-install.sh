@@ -3,7 +3,7 @@
 # both programs reachable from the bin folder, Kestrel beside its help book,
 # guide pages, catalogs and tarnic, and the installed Kestrel finding them
 # through its own path: it starts in Spanish from the stored choice, opens
-# the help with F1 and assembles a source with tarnic.
+# the Spanish help with F1 and assembles a source with tarnic.
 # Usage: check-install.sh <build dir> <bin dir> <program dir> <with-display.sh>
 set -eu
 build=$1 bindir=$2 progdir=$3 display=$4
@@ -16,7 +16,8 @@ usr="$root/dest/usr"
 prog="$usr/$progdir"
 
 for f in Kestrel tarnic kestrel.htb guide/index.html guide/messages.html \
-         Lang/es/messages.mo Lang/es/wxstd.mo; do
+         Lang/es/messages.mo Lang/es/wxstd.mo Lang/es/kestrel.htb \
+         guide/es/index.html guide/es/messages.html; do
     [ -f "$prog/$f" ] || fail "missing $progdir/$f"
 done
 [ -x "$prog/Kestrel" ] && [ -x "$prog/tarnic" ] || fail "programs not executable"
@@ -49,7 +50,7 @@ HOME="$root" XDG_CONFIG_HOME="$root/config" KESTREL="$usr/$bindir/Kestrel" WORK=
         xdotool search --name "Kestrel - \[Sin t" windowactivate --sync >/dev/null 2>&1
         sleep 0.5
         xdotool key F1
-        wait_for "Kestrel user guide" || { echo "FAIL: F1 opened no help book"; exit 1; }
+        wait_for "del usuario de Kestrel" || { echo "FAIL: F1 opened no Spanish help book"; exit 1; }
         xdotool search --name "Kestrel - \[Sin t" windowactivate --sync >/dev/null 2>&1
         sleep 0.5
         xdotool type --delay 20 "program installed nop end"
