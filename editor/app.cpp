@@ -10,6 +10,7 @@
 #include <wx/log.h>
 #include <wx/stdpaths.h>
 
+#include "languagefolder.h"
 #include "mainframe.h"
 #include "programpath.h"
 
@@ -54,18 +55,13 @@ void App::PrepareRuntime()
 
 wxFileName App::HelpBookFor(int language)
 {
-    // A translated book lives with the language's catalogs; a regional
-    // variant without a book of its own reads its language's book.
-    if (const wxLanguageInfo* info = wxLocale::GetLanguageInfo(language)) {
-        for (const wxString& name : {info->CanonicalName, info->CanonicalName.BeforeFirst('_')}) {
-            wxFileName translated(GetProgramPath());
-            translated.AppendDir(kCatalogFolder);
-            translated.AppendDir(name);
-            translated.SetFullName(kHelpBook);
-            if (translated.FileExists())
-                return translated;
-        }
-    }
+    // A translated book lives with the language's catalogs.
+    wxFileName catalogs(GetProgramPath());
+    catalogs.AppendDir(kCatalogFolder);
+    const wxFileName translated =
+        FindInLanguageFolder(catalogs.GetPath(wxPATH_GET_VOLUME), language, kHelpBook);
+    if (translated.IsOk())
+        return translated;
     wxFileName book(GetProgramPath());
     book.SetFullName(kHelpBook);
     return book;
