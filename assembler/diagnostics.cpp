@@ -9,8 +9,7 @@ void ShowError(const char* message)
     std::fprintf(stderr, "error:%d:%s\n", line, message);
 }
 
-int yyerror(const char* /*message*/)
+void yyerror(const SourceLines* /*where*/, const char* /*message*/)
 {
     ShowError(msg::kParseError);
-    return 0;
 }

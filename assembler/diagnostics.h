@@ -8,7 +8,8 @@
 void ShowError(const char* message);
 
 // The parser's syntax-error report: the same line, whatever bison says.
-int yyerror(const char* message);
+struct SourceLines;
+void yyerror(const SourceLines* where, const char* message);
 
 // The message texts, byte for byte (accented letters in Latin-1).
 namespace msg {
@@ -33,6 +34,7 @@ inline constexpr const char* kConstFieldUsed = "El campo \"Const\" ya ha sido ut
 inline constexpr const char* kUsage = "Error en los par\xe1" "metros. Sintaxis: vessa fuente\n";
 inline constexpr const char* kFileNotFound = "Fichero no encontrado: %s\n";
 inline constexpr const char* kCannotCreateOutput = "Error al crear el fichero de salida\n";
+inline constexpr const char* kCannotWriteOutput = "Error al escribir el fichero de salida\n";
 inline constexpr const char* kUnrecognized = "Unrecognized character: (%d) %s\n";
 }  // namespace msg
 

@@ -2,20 +2,25 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
 #include "diagnostics.h"
 #include "grammar.h"
 #include "instruction.h"
+#include "listing.h"
 #include "scanner.h"
 #include "symbols.h"
 
 int primeraPasada = 1;
 int dir = 0;
 int line = 1;
-FILE* f = nullptr;
+OutputFile f;
 
-std::string OutputFileName(const std::string& source)
+std::string ReplaceExtension(const std::string& path, const char* extension)
 {
-    std::string name = source;
+    std::string name = path;
     const auto dot = name.rfind('.');
     const auto slash = name.rfind('/');
     const auto backslash = name.rfind('\\');
@@ -25,27 +30,91 @@ std::string OutputFileName(const std::string& source)
                              (backslash == std::string::npos || dot > backslash);
     if (isExtension)
         name.erase(dot);
-    return name + ".mic";
+    return name + extension;
+}
+
+std::string OutputFileName(const std::string& source)
+{
+    return ReplaceExtension(source, ".mic");
 }
 
 namespace {
 
-// Creating the output would truncate the source itself (a source named
-// prog.mic, or a link to it): that must never destroy the user's program.
-bool IsSameFile(FILE* source, const std::string& output)
+// The read failure's message, as the scanner reports it.
+const char* const kReadFailed = "input in flex scanner failed";
+
+// Creating an output would truncate a file that is already open (a source
+// named prog.mic, or a link to it): that must never destroy the user's
+// program.
+bool IsSameFile(int open, const std::string& output)
 {
-    struct stat sourceInfo {};
+    struct stat openInfo {};
     struct stat outputInfo {};
-    if (fstat(fileno(source), &sourceInfo) != 0 || stat(output.c_str(), &outputInfo) != 0)
+    if (fstat(open, &openInfo) != 0 || stat(output.c_str(), &outputInfo) != 0)
         return false;
-    return sourceInfo.st_dev == outputInfo.st_dev && sourceInfo.st_ino == outputInfo.st_ino;
+    return openInfo.st_dev == outputInfo.st_dev && openInfo.st_ino == outputInfo.st_ino;
 }
 
-FILE* CreateOutput(FILE* source, const std::string& output)
+bool CreateOutput(OutputFile& output, const std::string& name, FILE* source)
 {
-    if (IsSameFile(source, output))
-        return nullptr;
-    return std::fopen(output.c_str(), "w");
+    return !IsSameFile(fileno(source), name) && output.Create(name);
+}
+
+// The .mic file, and the listing when asked for; the listing must be
+// neither the source nor the .mic. A .mic created for nothing is removed.
+bool CreateOutputs(FILE* source, const std::string& sourceName, bool withListing)
+{
+    if (!CreateOutput(f, OutputFileName(sourceName), source))
+        return false;
+    if (!withListing)
+        return true;
+    const std::string listingName = ListingFileName(sourceName);
+    if (IsSameFile(f.Descriptor(), listingName) || !CreateOutput(listing, listingName, source)) {
+        f.Remove();
+        return false;
+    }
+    WriteListingHeader();
+    return true;
+}
+
+// Pipes, FIFOs and terminals cannot be rewound for the second pass: such a
+// source is read once, all of it, and both passes run over that copy. A
+// read that fails ends the program, so that a source cut short is never
+// assembled as if it had ended there.
+FILE* Rewindable(FILE* source, std::vector<char>& copy)
+{
+    struct stat info {};
+    if (fstat(fileno(source), &info) == 0 && S_ISREG(info.st_mode))
+        return source;
+    char block[1 << 16];
+    std::size_t got;
+    while ((got = std::fread(block, 1, sizeof block, source)) > 0)
+        copy.insert(copy.end(), block, block + got);
+    if (std::ferror(source))
+        FatalError(kReadFailed);
+    std::fclose(source);
+    // An empty buffer is no valid memory stream; an empty file does the same.
+    return copy.empty() ? std::fopen("/dev/null", "r") : fmemopen(copy.data(), copy.size(), "r");
+}
+
+// The command line: "source" or "-l source".
+struct Arguments {
+    const char* source = nullptr;
+    bool listing = false;
+};
+
+bool ParseArguments(int argc, char* argv[], Arguments& arguments)
+{
+    if (argc == 2) {
+        arguments.source = argv[1];
+        return true;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "-l") == 0) {
+        arguments.source = argv[2];
+        arguments.listing = true;
+        return true;
+    }
+    return false;
 }
 
 void PrepareSecondPass(FILE* source)
@@ -74,26 +143,46 @@ void RunPasses(FILE* source)
     }
 }
 
+void FatalError(const char* message)
+{
+    f.Flush();
+    listing.Flush();
+    std::fprintf(stderr, "%s\n", message);
+    std::exit(2);
+}
+
 int Assemble(int argc, char* argv[])
 {
-    if (argc != 2) {
+    Arguments arguments;
+    if (!ParseArguments(argc, argv, arguments)) {
         std::printf("%s", msg::kUsage);
         return 1;
     }
-    FILE* source = std::fopen(argv[1], "r");
+    FILE* source = std::fopen(arguments.source, "r");
     if (source == nullptr) {
-        std::printf(msg::kFileNotFound, argv[1]);
+        std::printf(msg::kFileNotFound, arguments.source);
         return 2;
     }
-    f = CreateOutput(source, OutputFileName(argv[1]));
-    if (f == nullptr) {
+    if (!CreateOutputs(source, arguments.source, arguments.listing)) {
         std::printf("%s", msg::kCannotCreateOutput);
         std::fclose(source);
         return 3;
     }
+    std::vector<char> copy;
+    source = Rewindable(source, copy);
+    if (source == nullptr)
+        FatalError(kReadFailed);
 
     RunPasses(source);
     std::fclose(source);
-    std::fclose(f);
+    // Both are closed whatever happens to the other.
+    const bool micWritten = f.Close();
+    const bool listingWritten = listing.Close();
+    if (!micWritten || !listingWritten) {
+        std::printf("%s", msg::kCannotWriteOutput);
+        f.Remove();
+        listing.Remove();
+        return 3;
+    }
     return 0;
 }

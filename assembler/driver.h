@@ -5,16 +5,26 @@
 #include <cstdio>
 #include <string>
 
+#include "outputfile.h"
+
 extern int primeraPasada;  // 1 during the first pass, 0 during the second
 extern int dir;            // address of the statement being assembled
 extern int line;           // source line being scanned, from 1
-extern FILE* f;            // the .mic output stream
+extern OutputFile f;       // the .mic file
+
+// The path with the extension of its file (if any) replaced by extension.
+std::string ReplaceExtension(const std::string& path, const char* extension);
 
 // The source path with its extension replaced by ".mic".
 std::string OutputFileName(const std::string& source);
 
 // Both passes over source (rewindable), writing to f.
 void RunPasses(FILE* source);
+
+// Ends the program on a condition that stops assembly (an overlong token,
+// a source that cannot be read): what was written so far stays in the
+// outputs, message goes to standard error, and the exit code is 2.
+[[noreturn]] void FatalError(const char* message);
 
 // The whole program: command line, files, both passes; returns the exit code.
 int Assemble(int argc, char* argv[]);

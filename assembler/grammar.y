@@ -3,39 +3,59 @@
    fills the microinstruction record micro-operation by micro-operation and
    writes one line per instruction statement. */
 %code requires {
+/* A register or an operand. The scanner always writes a whole value, so
+   that the parser's 8-byte copies of it never wait on narrower stores. */
 struct RegType {
-    char cadena[16];
     int intval;  /* number, or 16*k for a field of the instruction register */
     int reg;     /* kind: 0 rq, 1 ira, 2 irb, 3 rN (and the operand kinds) */
 };
 
+/* Eight bytes: a name travels as its symbol number, never as its text. */
 union TokenValue {
-    char cadena[16];
     int intval;
     RegType regType;
+    int symbol;
     int assignType;
+};
+
+/* Where a token or a construct lies: the source lines of its first and its
+   last token. Tokens never span lines, so a token's two lines are equal. */
+struct SourceLines {
+    int first;
+    int last;
 };
 }
 
 %code {
-#include <cstring>
+/* Lines only: a construct runs from its first symbol's first line to its
+   last symbol's last line. */
+#define YYLLOC_DEFAULT(Current, Rhs, N)                                  \
+    do {                                                                 \
+        if (N) {                                                         \
+            (Current).first = YYRHSLOC(Rhs, 1).first;                    \
+            (Current).last = YYRHSLOC(Rhs, N).last;                      \
+        } else {                                                         \
+            (Current).first = (Current).last = YYRHSLOC(Rhs, 0).last;    \
+        }                                                                \
+    } while (0)
 
 #include "diagnostics.h"
 #include "driver.h"
 #include "instruction.h"
+#include "listing.h"
 #include "routing.h"
 #include "scanner.h"
 #include "symbols.h"
 
 namespace {
-RegType Field(const char* text, int kind, int digit);
+RegType Field(int kind, int digit);
 OperandType Operand(const RegType& value);
 OperandType Operand(int kind, int value);
-void EndInstruction();
-void DefineConstant(const char* name, const char* value);
-void DefineLabel(const char* name);
+void EndInstruction(const SourceLines& lines);
+void DefineConstant(int name, const RegType& value);
+void DefineLabel(int name);
 void SetOrigin(int address);
-int ResolveTarget(const char* name);
+int ResolveTarget(int name);
 void Sequence(int ccen, int seq);
 void SequenceTo(int ccen, int seq, int target);
 void SequenceIf(int condition, int seq, int target);
@@ -51,6 +71,9 @@ void Compare(const RegType& op1, const RegType& op2);
 }
 
 %define api.value.type {union TokenValue}
+%define api.location.type {struct SourceLines}
+%locations
+%define api.pure full
 %define api.token.prefix {TOK_}
 %define parse.error simple
 %expect 0
@@ -58,7 +81,7 @@ void Compare(const RegType& op1, const RegType& op2);
 %token PROGRAM END
 %token <intval> NUMBER
 %token <regType> REGISTER
-%token <cadena> IDENTIFIER
+%token <symbol> IDENTIFIER
 %token EQU ORG NOP HALT JMPZ JMAP LDCOUNT LOOP RET CALL JUMP ASR ASL LSR LSL
 %token LDUFLAG LDMFLAG UFLAG MFLAG LDIR LDMAR MEM COMP INCR DECR NOT NEG
 %token AND OR NOTRS XOR XNOR
@@ -66,7 +89,7 @@ void Compare(const RegType& op1, const RegType& op2);
 %token UZ NUZ MZ NMZ UV NUV MV NMV UN NUN MN NMN UC NUC MC NMC
 %token USG USGE MSG MSGE USS USSE MSS MSSE UUG UUGE MUG MUGE UUS UUSE MUS MUSE
 
-%type <cadena> constant_register
+%type <regType> constant_register
 %type <regType> ir_a_field ir_b_field q_or_ir_field alu_operand
 %type <intval> status_register dyadic_function condition target move_source store_source
 
@@ -84,30 +107,21 @@ statement_list
     | statement_list ';' statement
     ;
 
+/* Statements and micro-operations list their forms directly instead of
+   through one nonterminal per group: every level of unit rules would cost
+   a reduction per statement or micro-operation. */
 statement
-    : instruction_line
-    | equ_directive
-    | org_directive
-    ;
-
-equ_directive
-    : EQU IDENTIFIER constant_register  { DefineConstant($2, $3); }
+    : label micro_op_list                                       { EndInstruction(@$); }
+    | micro_op_list                                             { EndInstruction(@$); }
+    | EQU IDENTIFIER constant_register                          { DefineConstant($2, $3); }
+    | ORG NUMBER                                                { SetOrigin($2); }
     ;
 
 constant_register
-    : REGISTER    { CopyName($$, $1.cadena); }
-    | ir_a_field  { CopyName($$, $1.cadena); }
-    | ir_b_field  { CopyName($$, $1.cadena); }
-    | RQ          { CopyName($$, "RQ"); }
-    ;
-
-org_directive
-    : ORG NUMBER  { SetOrigin($2); }
-    ;
-
-instruction_line
-    : label micro_op_list  { EndInstruction(); }
-    | micro_op_list        { EndInstruction(); }
+    : REGISTER    { $$ = $1; }
+    | ir_a_field  { $$ = RegType{$1.intval / 16, kOperandIrA}; }
+    | ir_b_field  { $$ = RegType{$1.intval / 16, kOperandIrB}; }
+    | RQ          { $$ = RegType{0, kOperandQ}; }
     ;
 
 label
@@ -122,16 +136,9 @@ micro_op_list
 micro_op
     : NOP
     | HALT  { if (!primeraPasada) { instruction.breakpoint = 1; instruction.breakpointUsed = 1; } }
-    | sequencer_op
-    | shift_op
-    | status_load_op
-    | alu_op
-    | register_load_op
-    | transfer
-    ;
 
-sequencer_op
-    : JMPZ                                  { Sequence(1, 0); }
+    /* sequencer */
+    | JMPZ                                  { Sequence(1, 0); }
     | JMAP                                  { if (!primeraPasada) SetSeq(2); }
     | LDCOUNT '(' NUMBER ')'                { SequenceTo(-1, 12, $3); }
     | LOOP '(' target ')'                   { SequenceTo(-1, 8, $3); }
@@ -141,39 +148,34 @@ sequencer_op
     | CALL '(' target ',' condition ')'     { SequenceIf($5, 1, $3); }
     | JUMP '(' target ')'                   { SequenceTo(1, 3, $3); }
     | JUMP '(' target ',' condition ')'     { SequenceIf($5, 3, $3); }
-    ;
 
-shift_op
-    : ASR  { Shift(1, 2); }
+    /* shifts */
+    | ASR  { Shift(1, 2); }
     | ASL  { Shift(0, 0); }
     | LSR  { Shift(1, 0); }
     | LSL  { Shift(0, 0); }
-    ;
 
-status_load_op
-    : LDUFLAG  { if (!primeraPasada) SetFlag(4); }
+    /* status register loads */
+    | LDUFLAG  { if (!primeraPasada) SetFlag(4); }
     | LDMFLAG  { if (!primeraPasada) SetFlag(5); }
-    ;
 
-alu_op
-    : unary_function '(' REGISTER ')'                           { UnaryOperand($3); }
+    /* ALU operations */
+    | unary_function '(' REGISTER ')'                           { UnaryOperand($3); }
     | unary_function '(' ir_b_field ')'                         { UnaryOperand($3); }
-    | unary_function '(' RQ ')'                                 { UnaryOperand(RegType{"rq", 0, 0}); }
+    | unary_function '(' RQ ')'                                 { UnaryOperand(RegType{0, kOperandQ}); }
     | COMP '(' alu_operand ',' alu_operand ')'                  { Compare($3, $5); }
     | RQ '=' alu_operand dyadic_function alu_operand            { Dyadic(Operand(kOperandQ, 0), $3, $4, $5); }
     | ir_a_field '=' alu_operand dyadic_function alu_operand    { Dyadic(Operand($1), $3, $4, $5); }
-    ;
 
-register_load_op
-    : LDIR   { if (!primeraPasada) SetY(2); }
+    /* register loads */
+    | LDIR   { if (!primeraPasada) SetY(2); }
     | LDMAR  { if (!primeraPasada) SetY(5); }
-    ;
 
-transfer
-    : REGISTER '=' move_source                                  { MoveDestination($1, $3); }
+    /* transfers */
+    | REGISTER '=' move_source                                  { MoveDestination($1, $3); }
     | REGISTER '=' alu_operand dyadic_function alu_operand      { Dyadic(Operand($1), $3, $4, $5); }
     | MEM '=' store_source                                      { StoreDestination(kOperandMem, $3); }
-    | RQ '=' move_source                                        { MoveDestination(RegType{"rq", 0, 0}, $3); }
+    | RQ '=' move_source                                        { MoveDestination(RegType{0, kOperandQ}, $3); }
     | MEM '=' alu_operand dyadic_function alu_operand           { Dyadic(Operand(kOperandMem, 0), $3, $4, $5); }
     | ir_b_field '=' move_source                                { MoveDestination($1, $3); }
     | ir_b_field '=' alu_operand dyadic_function alu_operand    { Dyadic(Operand($1), $3, $4, $5); }
@@ -184,25 +186,25 @@ transfer
 store_source
     : q_or_ir_field  { $$ = StoreSource($1); }
     | REGISTER       { $$ = StoreSource($1); }
-    | NUMBER         { $$ = StoreSource(RegType{"", $1, kOperandNumber}); }
+    | NUMBER         { $$ = StoreSource(RegType{$1, kOperandNumber}); }
     ;
 
 move_source
     : REGISTER         { $$ = MoveSource($1); }
     | ir_a_field       { $$ = MoveSource($1); }
     | ir_b_field       { $$ = MoveSource($1); }
-    | MEM              { $$ = MoveSource(RegType{"mem", 0, kOperandMem}); }
-    | status_register  { $$ = MoveSource(RegType{"", 0, $1}); }
-    | NUMBER           { $$ = MoveSource(RegType{"", $1, kOperandNumber}); }
-    | RQ               { $$ = MoveSource(RegType{"rq", 0, kOperandQ}); }
+    | MEM              { $$ = MoveSource(RegType{0, kOperandMem}); }
+    | status_register  { $$ = MoveSource(RegType{0, $1}); }
+    | NUMBER           { $$ = MoveSource(RegType{$1, kOperandNumber}); }
+    | RQ               { $$ = MoveSource(RegType{0, kOperandQ}); }
     ;
 
 alu_operand
     : q_or_ir_field    { $$ = $1; }
     | REGISTER         { $$ = $1; }
-    | status_register  { $$ = RegType{"", 0, $1}; }
-    | MEM              { $$ = RegType{"mem", 0, kOperandMem}; }
-    | NUMBER           { $$ = RegType{"", $1, kOperandNumber}; }
+    | status_register  { $$ = RegType{0, $1}; }
+    | MEM              { $$ = RegType{0, kOperandMem}; }
+    | NUMBER           { $$ = RegType{$1, kOperandNumber}; }
     ;
 
 unary_function
@@ -228,21 +230,21 @@ target
     ;
 
 ir_a_field
-    : IRA0  { $$ = Field("ira0", kOperandIrA, 0); }
-    | IRA1  { $$ = Field("ira1", kOperandIrA, 1); }
-    | IRA2  { $$ = Field("ira2", kOperandIrA, 2); }
-    | IRA3  { $$ = Field("ira3", kOperandIrA, 3); }
+    : IRA0  { $$ = Field(kOperandIrA, 0); }
+    | IRA1  { $$ = Field(kOperandIrA, 1); }
+    | IRA2  { $$ = Field(kOperandIrA, 2); }
+    | IRA3  { $$ = Field(kOperandIrA, 3); }
     ;
 
 ir_b_field
-    : IRB0  { $$ = Field("irb0", kOperandIrB, 0); }
-    | IRB1  { $$ = Field("irb1", kOperandIrB, 1); }
-    | IRB2  { $$ = Field("irb2", kOperandIrB, 2); }
-    | IRB3  { $$ = Field("irb3", kOperandIrB, 3); }
+    : IRB0  { $$ = Field(kOperandIrB, 0); }
+    | IRB1  { $$ = Field(kOperandIrB, 1); }
+    | IRB2  { $$ = Field(kOperandIrB, 2); }
+    | IRB3  { $$ = Field(kOperandIrB, 3); }
     ;
 
 q_or_ir_field
-    : RQ          { $$ = RegType{"rq", 0, kOperandQ}; }
+    : RQ          { $$ = RegType{0, kOperandQ}; }
     | ir_a_field  { $$ = $1; }
     | ir_b_field  { $$ = $1; }
     ;
@@ -273,13 +275,9 @@ namespace {
    and 0 keeps the constant field clean. */
 const int kUnknownTargetValue = 0;
 
-RegType Field(const char* text, int kind, int digit)
+RegType Field(int kind, int digit)
 {
-    RegType field{};
-    CopyName(field.cadena, text);
-    field.intval = 16 * digit;
-    field.reg = kind;
-    return field;
+    return RegType{16 * digit, kind};
 }
 
 OperandType Operand(const RegType& value)
@@ -292,22 +290,25 @@ OperandType Operand(int kind, int value)
     return OperandType{kind, value};
 }
 
-void EndInstruction()
+void EndInstruction(const SourceLines& lines)
 {
-    if (!primeraPasada)
-        WriteInstruction();
+    if (!primeraPasada) {
+        const EncodedInstruction encoded = WriteInstruction();
+        if (listing.IsOpen())
+            ListInstruction(lines.first, lines.last, encoded);
+    }
     // Counting past the largest address wraps like the machine's counter
     // instead of overflowing.
     dir = static_cast<int>(static_cast<unsigned>(dir) + 1u);
 }
 
-void DefineConstant(const char* name, const char* value)
+void DefineConstant(int name, const RegType& value)
 {
-    if (!InsertIdentifier(name, value))
+    if (!InsertIdentifier(name, value.reg, value.intval))
         ShowError(msg::kDuplicateConstant);
 }
 
-void DefineLabel(const char* name)
+void DefineLabel(int name)
 {
     if (primeraPasada && !InsertLabel(name, dir))
         ShowError(msg::kDuplicateLabel);
@@ -320,7 +321,7 @@ void SetOrigin(int address)
         ShowError(msg::kAddressRange);
 }
 
-int ResolveTarget(const char* name)
+int ResolveTarget(int name)
 {
     if (primeraPasada)
         return 0;

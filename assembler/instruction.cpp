@@ -122,7 +122,7 @@ void WriteLine(unsigned address, std::uint64_t word, unsigned constant)
     out = PutHex(out, word, 12);
     out = PutHex(out, constant, 4);
     *out++ = '\n';
-    std::fwrite(text, 1, static_cast<std::size_t>(out - text), f);
+    f.Write(text, static_cast<std::size_t>(out - text));
 }
 
 }  // namespace
@@ -163,12 +163,14 @@ void SetShiftDone(int value)
     instruction.shiftDone = value;
 }
 
-void WriteInstruction()
+EncodedInstruction WriteInstruction()
 {
     ApplyDefaults();
     ResolveRegisterSelects();
     ResolveShift();
     instruction.ar = instruction.rasA + 2 * instruction.rasB;
-    WriteLine(Low16(dir), ControlWord(), Low16(instruction.cte));
+    const EncodedInstruction encoded{Low16(dir), ControlWord(), Low16(instruction.cte)};
+    WriteLine(encoded.address, encoded.word, encoded.constant);
     ClearInstruction();
+    return encoded;
 }

@@ -5,6 +5,8 @@
 #ifndef TARNIC_INSTRUCTION_H
 #define TARNIC_INSTRUCTION_H
 
+#include <cstdint>
+
 struct InstructionType {
     int breakpoint, breakpointUsed;
     int ccen, ccenUsed;
@@ -54,8 +56,16 @@ void SetShiftDone(int value);
 // test a used mark themselves before writing the field directly.
 void ReportFieldConflict(const char* fieldName);
 
+// One line of the .mic file as numbers.
+struct EncodedInstruction {
+    unsigned address;    // low 16 bits of dir
+    std::uint64_t word;  // the 48-bit control word
+    unsigned constant;   // low 16 bits of the constant field
+};
+
 // Completes the record with defaults, resolves the shift, writes the line
-// for address dir to the output stream f and clears the record.
-void WriteInstruction();
+// for address dir to the output stream f and clears the record; answers
+// what it wrote.
+EncodedInstruction WriteInstruction();
 
 #endif

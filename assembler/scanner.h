@@ -4,8 +4,11 @@
 
 #include <cstdio>
 
-// Next token code; its value goes to yylval. 0 at the end of the source.
-int yylex();
+// Next token code, its value in *value and its line in *lines (the parser
+// is pure: it passes both). 0 at the end of the source.
+struct SourceLines;
+union TokenValue;
+int yylex(TokenValue* value, SourceLines* lines);
 
 // Starts scanning source from its current position, outside any comment.
 void ScannerReset(FILE* source);

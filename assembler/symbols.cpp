@@ -1,38 +1,71 @@
 #include "symbols.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
-#include <map>
+#include <vector>
 
 namespace {
-std::map<std::string, std::string> equMap;
-std::map<std::string, int> labelMap;
 
-std::string Key(const char* name)
+struct Symbol {
+    char key[kMaxName + 1];  // lower case, zero-filled
+    bool isConstant;
+    bool isLabel;
+    int kind;
+    int number;
+    int address;
+};
+
+// Symbols by number, and an open-addressing hash index over them
+// (-1: empty slot); the index stays at most half full.
+std::vector<Symbol> symbols;
+std::vector<int> slots(1024, -1);
+// The constants of the current pass, so that clearing them is cheap.
+std::vector<int> constants;
+
+std::uint32_t Hash(const char* key)
 {
-    std::string key(name);
-    ToLower(key);
-    return key;
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (int i = 0; i < kMaxName && key[i] != '\0'; ++i)
+        hash = (hash ^ static_cast<unsigned char>(key[i])) * 16777619u;
+    return hash;
 }
 
-bool HasPrefix(const std::string& text, const char* prefix)
+void Grow()
 {
-    return text.size() == 4 && text.compare(0, 3, prefix) == 0;
+    slots.assign(slots.size() * 2, -1);
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t number = 0; number < symbols.size(); ++number) {
+        std::size_t slot = Hash(symbols[number].key) & mask;
+        while (slots[slot] >= 0)
+            slot = (slot + 1) & mask;
+        slots[slot] = static_cast<int>(number);
+    }
 }
+
 }  // namespace
 
-void CopyName(char* target, const char* text)
+int InternName(const char* text, int length)
 {
-    const std::size_t length = strnlen(text, kNameBuffer - 1);
-    std::memcpy(target, text, length);
-    target[length] = '\0';
-}
-
-void ToLower(std::string& text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    Symbol symbol{};
+    if (length > kMaxName)
+        length = kMaxName;
+    for (int i = 0; i < length; ++i) {
+        const char c = text[i];
+        symbol.key[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t slot = Hash(symbol.key) & mask;; slot = (slot + 1) & mask) {
+        const int number = slots[slot];
+        if (number < 0) {
+            symbols.push_back(symbol);
+            slots[slot] = static_cast<int>(symbols.size() - 1);
+            if (symbols.size() * 2 > slots.size())
+                Grow();
+            return static_cast<int>(symbols.size() - 1);
+        }
+        if (std::memcmp(symbols[number].key, symbol.key, sizeof symbol.key) == 0)
+            return number;
     }
 }
 
@@ -47,51 +80,54 @@ int RegisterNumber(const char* digits)
     return static_cast<int>(value);
 }
 
-int InsertIdentifier(const char* name, const char* value)
+int InsertIdentifier(int symbol, int kind, int number)
 {
-    return equMap.emplace(Key(name), Key(value)).second ? 1 : 0;
+    Symbol& entry = symbols[symbol];
+    if (entry.isConstant)
+        return 0;
+    entry.isConstant = true;
+    entry.kind = kind;
+    entry.number = number;
+    constants.push_back(symbol);
+    return 1;
 }
 
-int TranslateIdentifier(const char* name, char* text, int* kind, int* number)
+int TranslateIdentifier(int symbol, int* kind, int* number)
 {
-    const auto found = equMap.find(Key(name));
-    if (found == equMap.end())
+    const Symbol& entry = symbols[symbol];
+    if (!entry.isConstant)
         return 0;
-    const std::string& value = found->second;
-    CopyName(text, value.c_str());
-    if (value == "rq") {
-        *kind = 0;
-        *number = 0;
-    } else if (HasPrefix(value, "ira")) {
-        *kind = 1;
-        *number = value[3] - '0';
-    } else if (HasPrefix(value, "irb")) {
-        *kind = 2;
-        *number = value[3] - '0';
-    } else {
-        *kind = 3;
-        *number = RegisterNumber(value.c_str() + 1);
-    }
+    *kind = entry.kind;
+    *number = entry.number;
     return 1;
 }
 
 void ClearIdentifiers()
 {
-    equMap.clear();
+    for (const int symbol : constants)
+        symbols[symbol].isConstant = false;
+    constants.clear();
 }
 
-int InsertLabel(const char* name, int address)
+int InsertLabel(int symbol, int address)
 {
-    return labelMap.emplace(Key(name), address).second ? 1 : 0;
+    Symbol& entry = symbols[symbol];
+    if (entry.isLabel)
+        return 0;
+    entry.isLabel = true;
+    entry.address = address;
+    return 1;
 }
 
-int TranslateLabel(const char* name)
+int TranslateLabel(int symbol)
 {
-    const auto found = labelMap.find(Key(name));
-    return found == labelMap.end() ? -1 : found->second;
+    const Symbol& entry = symbols[symbol];
+    return entry.isLabel ? entry.address : -1;
 }
 
-void ClearLabels()
+void ClearSymbols()
 {
-    labelMap.clear();
+    symbols.clear();
+    constants.clear();
+    slots.assign(1024, -1);
 }

@@ -54,10 +54,10 @@ wxString DAbout::WebsiteAddress()
 
 wxString DAbout::UserGuideAddress()
 {
-    // The build tree and the installed tree both keep the guide beside the
-    // program, so the address is found at run time; the pages in the
+    // The guide is in the data folder, which depends on where the program
+    // runs from, so the address is found at run time; the pages in the
     // interface language when there are such.
-    const wxFileName english(GetProgramDir() + "/" + kGuidePage);
+    const wxFileName english(GetDataDir() + "/" + kGuidePage);
     const wxLocale* locale = wxGetLocale();
     const wxFileName translated = locale == nullptr ? wxFileName()
         : FindInLanguageFolder(english.GetPath(), locale->GetLanguage(), english.GetFullName());

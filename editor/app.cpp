@@ -8,15 +8,16 @@
 #include <wx/fs_zip.h>
 #include <wx/html/helpctrl.h>
 #include <wx/log.h>
-#include <wx/stdpaths.h>
 
 #include "languagefolder.h"
 #include "mainframe.h"
 #include "programpath.h"
+#include "settingsstore.h"
 
 namespace {
 const char* const kHelpBook = "kestrel.htb";
 const char* const kCatalogFolder = "Lang";
+const char* const kHelpSettings = "Kestrel-help.conf";
 }
 
 bool App::OnInit()
@@ -31,6 +32,9 @@ int App::OnExit()
 {
     delete helpController;
     helpController = nullptr;
+    SettingsStore::Discard(helpSettings);
+    helpSettings = nullptr;
+    SettingsStore::Close();
     return wxApp::OnExit();
 }
 
@@ -39,13 +43,7 @@ void App::PrepareRuntime()
     // There are no common controls to register here; the band area is our own.
     SetVendorName("Droslin");
     SetAppName("Kestrel");
-    // Settings belong under the user's XDG config folder, not in a dot file.
-    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
-    // The store writes its file there but does not create the folder, and a
-    // new account may not have one yet: the settings would be lost.
-    const wxString configDir = wxStandardPaths::Get().GetUserConfigDir();
-    if (!wxFileName::DirExists(configDir))
-        wxFileName::Mkdir(configDir, 0700, wxPATH_MKDIR_FULL);
+    SettingsStore::Open();
     wxInitAllImageHandlers();
     wxFileSystem::AddHandler(new wxZipFSHandler);
     // The help window's texts come from the catalogs: locale first.
@@ -56,15 +54,11 @@ void App::PrepareRuntime()
 wxFileName App::HelpBookFor(int language)
 {
     // A translated book lives with the language's catalogs.
-    wxFileName catalogs(GetProgramPath());
-    catalogs.AppendDir(kCatalogFolder);
     const wxFileName translated =
-        FindInLanguageFolder(catalogs.GetPath(wxPATH_GET_VOLUME), language, kHelpBook);
+        FindInLanguageFolder(GetDataDir() + "/" + kCatalogFolder, language, kHelpBook);
     if (translated.IsOk())
         return translated;
-    wxFileName book(GetProgramPath());
-    book.SetFullName(kHelpBook);
-    return book;
+    return wxFileName(GetDataDir(), kHelpBook);
 }
 
 void App::LoadHelpBook(int language)
@@ -74,6 +68,11 @@ void App::LoadHelpBook(int language)
         delete helpController;
     }
     helpController = new wxHtmlHelpController(wxHF_DEFAULT_STYLE);
+    // The help window's size and fonts are its own business, not the
+    // editor's settings.
+    if (helpSettings == nullptr)
+        helpSettings = SettingsStore::OpenSideStore(kHelpSettings);
+    helpController->UseConfig(helpSettings);
     const wxFileName book = HelpBookFor(language);
     // A missing book must not stop start-up; F1 reports it when asked.
     if (book.FileExists()) {
@@ -98,9 +97,7 @@ void App::TranslateToolkitTexts(int language)
 
 void App::InitLocale()
 {
-    wxFileName catalogs(GetProgramPath());
-    catalogs.AppendDir(kCatalogFolder);
-    wxLocale::AddCatalogLookupPathPrefix(catalogs.GetPath(wxPATH_GET_VOLUME));
+    wxLocale::AddCatalogLookupPathPrefix(GetDataDir() + "/" + kCatalogFolder);
 
     long lang = 0;
     // Without the system locale for the language, wxLocale warns in a modal

@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+class wxConfigBase;
 class wxHtmlHelpController;
 
 class App : public wxApp {
@@ -33,6 +34,7 @@ private:
 
     wxLocale locale;
     wxHtmlHelpController* helpController = nullptr;
+    wxConfigBase* helpSettings = nullptr;
 };
 
 wxDECLARE_APP(App);

@@ -1,5 +1,7 @@
 #include "documentcodec.h"
 
+#include "safefilewriter.h"
+
 #include <wx/file.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -163,11 +165,9 @@ bool DocumentCodec::ReadFile(const wxString& path, std::string& bytes)
 
 bool DocumentCodec::WriteFile(const wxString& path, const std::string& bytes)
 {
-    wxFile file;
-    if (!file.Create(path, true))
-        return false;
-    if (file.Write(bytes.data(), bytes.size()) != bytes.size() || !file.Close()) {
-        wxLogError(_("Cannot write the whole file '%s'."), path);
+    wxString reason;
+    if (!SafeFileWriter::Write(path, bytes, reason)) {
+        wxLogError(_("Cannot save '%s': %s"), path, reason);
         return false;
     }
     return true;

@@ -5,21 +5,21 @@
 
 namespace {
 
-bool CatalogExists(const wxString& programDir, const wxString& canonicalName,
+bool CatalogExists(const wxString& dataDir, const wxString& canonicalName,
                    const wxString& catalog)
 {
-    return wxFileName(programDir + "/Lang/" + canonicalName + "/" + catalog).FileExists();
+    return wxFileName(dataDir + "/Lang/" + canonicalName + "/" + catalog).FileExists();
 }
 
 } // namespace
 
-bool HasLanguageCatalogs(const wxString& programDir, const wxString& canonicalName)
+bool HasLanguageCatalogs(const wxString& dataDir, const wxString& canonicalName)
 {
-    return CatalogExists(programDir, canonicalName, "messages.mo")
-        && CatalogExists(programDir, canonicalName, "wxstd.mo");
+    return CatalogExists(dataDir, canonicalName, "messages.mo")
+        && CatalogExists(dataDir, canonicalName, "wxstd.mo");
 }
 
-void EnumerateLanguages(const wxString& programDir, wxArrayString& names,
+void EnumerateLanguages(const wxString& dataDir, wxArrayString& names,
                         std::vector<int>& ids)
 {
     int offered = 0;
@@ -27,7 +27,7 @@ void EnumerateLanguages(const wxString& programDir, wxArrayString& names,
     // identifier reserved for user-defined ones.
     for (int id = wxLANGUAGE_UNKNOWN + 1; id < wxLANGUAGE_USER_DEFINED; ++id) {
         const wxLanguageInfo* info = wxLocale::GetLanguageInfo(id);
-        if (!info || !HasLanguageCatalogs(programDir, info->CanonicalName))
+        if (!info || !HasLanguageCatalogs(dataDir, info->CanonicalName))
             continue;
         // Plain English is the built-in language, offered below.
         if (info->CanonicalName == "en")

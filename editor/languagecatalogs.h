@@ -1,5 +1,5 @@
 // Which interface languages have their translation catalogs installed in the
-// folder "Lang" below the program's folder.
+// folder "Lang" below the data folder (see GetDataDir).
 #ifndef KESTREL_LANGUAGECATALOGS_H
 #define KESTREL_LANGUAGECATALOGS_H
 
@@ -12,13 +12,13 @@
 // "English" entry is one of them.
 enum { kMaxLanguageEntries = 151 };
 
-// True when Lang/<canonicalName>/ below programDir holds both catalogs,
+// True when Lang/<canonicalName>/ below dataDir holds both catalogs,
 // "messages.mo" and "wxstd.mo", as regular files.
-bool HasLanguageCatalogs(const wxString& programDir, const wxString& canonicalName);
+bool HasLanguageCatalogs(const wxString& dataDir, const wxString& canonicalName);
 
 // Appends the installed languages in the order of the toolkit's language
 // identifiers, then "English", which is always offered and always last.
-void EnumerateLanguages(const wxString& programDir, wxArrayString& names,
+void EnumerateLanguages(const wxString& dataDir, wxArrayString& names,
                         std::vector<int>& ids);
 
 #endif

@@ -24,6 +24,7 @@
 #include "rebarcontainer.h"
 #include "rebarheightevent.h"
 #include "resources.h"
+#include "settingsstore.h"
 #include "sourcelanguage.h"
 #include "sourcelexer.h"
 #include "stc.h"
@@ -64,7 +65,8 @@ wxEND_EVENT_TABLE()
 MainFrame::MainFrame(wxWindow* parent)
     : wxRebarFrame(parent, wxID_ANY, _("Kestrel"), wxDefaultPosition, kDefaultFrameSize,
                    wxDEFAULT_FRAME_STYLE, "rebarframe"),
-      fileHistory(9, wxID_FILE1)
+      fileHistory(9, wxID_FILE1),
+      placement(*this)
 {
     SetIcons(LoadResourceIcons("APP_ICON"));
 
@@ -79,6 +81,11 @@ MainFrame::MainFrame(wxWindow* parent)
     wxToolBar* toolBar = CreateTools();
 
     CreateClientArea();
+    diskWatch = std::make_unique<DiskChangeWatch>(*this, *editor, [this](const wxString& path) {
+        const bool loaded = codec.Load(*editor, path);
+        UpdateTitle();
+        return loaded;
+    });
 
     menuToolbar->SetMenuBar(menuBar);
     menuToolbar->SetSize(menuToolbar->GetButtonsSize());
@@ -211,7 +218,7 @@ void MainFrame::CreateClientArea()
 void MainFrame::BuildLanguageMenu(wxMenu* menu)
 {
     wxArrayString names;
-    EnumerateLanguages(GetProgramDir(), names, languageIds);
+    EnumerateLanguages(GetDataDir(), names, languageIds);
     // Language names stay as the toolkit gives them, untranslated.
     const int current = wxGetApp().GetLocale().GetLanguage();
     for (size_t i = 0; i < names.size(); ++i) {
@@ -249,42 +256,12 @@ void MainFrame::SetupEditor(Stc* stc)
 
 void MainFrame::RestoreFramePosition(const wxString& group)
 {
-    wxConfigBase* config = wxConfigBase::Get();
-    config->SetPath(group);
-    bool maximized = false;
-    if (config->Read("IsMaximized", &maximized)) {
-        Maximize(maximized);
-        // -1 keeps the current coordinate or size.
-        SetSize(config->ReadLong("PosX", -1), config->ReadLong("PosY", -1),
-                config->ReadLong("SizeW", -1), config->ReadLong("SizeH", -1),
-                wxSIZE_USE_EXISTING);
-        if (config->ReadBool("IsIconized", false)) {
-            // GTK forgets a minimised state given before the window is shown.
-            if (IsShown())
-                Iconize(true);
-            else
-                CallAfter([this] { Iconize(true); });
-        }
-    }
-    config->SetPath("..");
+    placement.Restore(*wxConfigBase::Get(), group);
 }
 
 void MainFrame::SaveFramePosition(const wxString& group)
 {
-    const bool iconized = IsIconized();
-    const bool maximized = IsMaximized();
-    wxConfigBase* config = wxConfigBase::Get();
-    config->SetPath(group);
-    if (!maximized) {
-        const wxRect rect = iconized ? wxRect(-1, -1, -1, -1) : GetRect();
-        config->Write("PosX", rect.x);
-        config->Write("PosY", rect.y);
-        config->Write("SizeW", rect.width);
-        config->Write("SizeH", rect.height);
-    }
-    config->Write("IsMaximized", maximized);
-    config->Write("IsIconized", iconized);
-    config->SetPath("..");
+    placement.Save(*wxConfigBase::Get(), group);
 }
 
 // --- Layout ------------------------------------------------------------------
@@ -377,7 +354,11 @@ wxString MainFrame::FileWildcard()
 
 bool MainFrame::WriteDocument()
 {
+    if (!diskWatch->ConfirmOverwrite(fileName))
+        return false;
     const bool saved = codec.Save(*editor, fileName);
+    if (saved)
+        diskWatch->Remember(fileName);
     UpdateTitle();
     return saved;
 }
@@ -387,6 +368,7 @@ bool MainFrame::OpenDocument(const wxString& path)
     if (!codec.Load(*editor, path))
         return false;
     fileName = path;
+    diskWatch->Remember(path);
     UpdateTitle();
     fileHistory.AddFileToHistory(path);
     return true;
@@ -421,6 +403,7 @@ void MainFrame::OnNew(wxCommandEvent&)
         return;
     editor->ClearAll();
     fileName.clear();
+    diskWatch->Forget();
     codec.Reset();
     editor->SetSavePoint();
     editor->EmptyUndoBuffer();
@@ -462,6 +445,9 @@ void MainFrame::OnClose(wxCloseEvent& event)
     }
     SaveFramePosition("MainFrame");
     fileHistory.Save(*wxConfigBase::Get());
+    // Now, while there is a window: a store written during the final
+    // clean-up has nobody left to report to.
+    SettingsStore::Commit();
     event.Skip();
 }
 
@@ -566,7 +552,7 @@ void MainFrame::OnLanguage(wxCommandEvent& event)
     // Applied at the next start, when the locale is set up from this key.
     wxConfigBase* config = wxConfigBase::Get();
     config->Write("lang", static_cast<long>(languageIds[index]));
-    config->Flush();
+    SettingsStore::Commit();
     const int answer = wxMessageBox(_("The change of language will take effect the next time "
                                       "you start the application\nDo you want to exit now?"),
                                     "Kestrel", wxYES_NO | wxICON_QUESTION, nullptr);

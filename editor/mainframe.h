@@ -3,11 +3,14 @@
 #ifndef KESTREL_MAINFRAME_H
 #define KESTREL_MAINFRAME_H
 
+#include <memory>
 #include <vector>
 
 #include <wx/filehistory.h>
 
+#include "diskchangewatch.h"
 #include "documentcodec.h"
+#include "frameplacement.h"
 #include "rebarframe.h"
 
 class wxListCtrl;
@@ -102,6 +105,8 @@ private:
     wxString assemblerProgram;
     // Remembers the encoding of the file on disk, so a save writes it back alike.
     DocumentCodec codec;
+    FramePlacement placement;
+    std::unique_ptr<DiskChangeWatch> diskWatch;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -10,8 +10,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {
-    f = std::fopen("/dev/null", "w");
-    return 0;
+    return f.Create("/dev/null") ? 0 : 1;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -21,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FILE* source = fmemopen(const_cast<std::uint8_t*>(data), size, "r");
     if (source == nullptr)
         return 0;
-    ClearLabels();
-    ClearIdentifiers();
+    ClearSymbols();
     ClearInstruction();
     RunPasses(source);
     std::fclose(source);

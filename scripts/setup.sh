@@ -4,7 +4,8 @@
 set -e
 PACKAGES="cmake g++ make flex bison libgtest-dev libwxgtk3.2-dev libgtk-3-dev \
 wx3.2-i18n gettext xvfb xauth openbox xdotool x11-utils imagemagick clang libclang-rt-14-dev \
-binutils dpkg-dev file zip time"
+binutils dpkg-dev file zip time \
+lintian appstream desktop-file-utils man-db groff-base"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

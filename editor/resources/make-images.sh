@@ -52,7 +52,7 @@ tool bmp_paste \
     -fill white -draw "rectangle 6,6 14,15" \
     -stroke '#8090a0' -draw "line 8,9 12,9" -draw "line 8,11 12,11" -draw "line 8,13 12,13"
 
-# The icon: a falcon's head in profile over a blue tile, in three sizes.
+# The icon: a falcon's head in profile over a blue tile, in three small sizes.
 icon() {
     s=$1
     convert -size 48x48 xc:none \
@@ -69,3 +69,9 @@ icon() {
 icon 48
 icon 32
 icon 16
+
+# The larger sizes come from the scalable icon, drawn on the same grid
+# (rsvg-convert, package librsvg2-bin).
+for s in 64 128; do
+    rsvg-convert -w $s -h $s kestrel.svg -o app_icon_$s.png
+done

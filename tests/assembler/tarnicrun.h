@@ -12,6 +12,8 @@ struct TarnicResult {
     std::string err;  // standard error
     std::string mic;  // the .mic file, empty when it does not exist
     bool micExists = false;
+    std::string lst;  // the listing, empty when it does not exist
+    bool lstExists = false;
 };
 
 class TarnicRun {
@@ -26,13 +28,21 @@ public:
     void WriteFile(const std::string& name, const std::string& bytes) const;
     std::string ReadFile(const std::string& name) const;
 
-    // Runs tarnic with the given arguments in the folder.
-    TarnicResult Run(const std::vector<std::string>& args) const;
-    // Writes source as prog.src and assembles it.
-    TarnicResult Assemble(const std::string& source) const;
+    // Runs tarnic with the given arguments in the folder; its standard input
+    // is a pipe that carries input, or nothing.
+    TarnicResult Run(const std::vector<std::string>& args, const std::string& input = "") const;
+    // Later runs may write files of at most this many bytes each.
+    void LimitFileSize(long bytes) { fileSizeLimit = bytes; }
+    // Writes source as prog.src and assembles it, with "-l" when listing.
+    TarnicResult Assemble(const std::string& source, bool listing = false) const;
 
 private:
     std::string folder;
+    long fileSizeLimit = 0;
 };
+
+// A case's name and its source as one readable line for test output: line
+// ends and other control or non-ASCII bytes escaped, a long source cut.
+std::string DescribeCase(const char* name, const std::string& source);
 
 #endif

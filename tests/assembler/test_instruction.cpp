@@ -2,8 +2,12 @@
 // one line of the .mic file.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -37,26 +41,34 @@ protected:
         ClearInstruction();
         line = 1;
         dir = 0;
-        f = std::tmpfile();
-        ASSERT_NE(f, nullptr);
+        char name[] = "/tmp/tarnic-instruction-XXXXXX";
+        const int made = mkstemp(name);
+        ASSERT_GE(made, 0);
+        close(made);
+        path = name;
+        StartOutput();
     }
 
     void TearDown() override
     {
-        std::fclose(f);
-        f = nullptr;
+        f.Remove();
     }
 
-    // Everything WriteInstruction has written to the .mic stream so far.
+    // An empty .mic file.
+    void StartOutput()
+    {
+        ASSERT_TRUE(f.Create(path));
+    }
+
+    // Everything WriteInstruction has written to the .mic file so far.
     std::string Written()
     {
-        std::fflush(f);
-        std::rewind(f);
-        std::string text;
-        for (int c; (c = std::fgetc(f)) != EOF;)
-            text += static_cast<char>(c);
-        return text;
+        EXPECT_TRUE(f.Flush());
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
+
+    std::string path;
 
     // Writes the record at address `at`; answers the line and the errors.
     std::pair<std::string, std::string> WriteAt(int at)
@@ -199,8 +211,7 @@ TEST_F(InstructionTest, WorkedExamplesEncodeByteExact)
     };
     for (const Example& example : examples) {
         SCOPED_TRACE(example.statement);
-        std::fclose(f);
-        f = std::tmpfile();
+        StartOutput();
         ClearInstruction();
         example.fill();
         auto [text, errors] = WriteAt(example.address);
@@ -245,8 +256,7 @@ TEST_F(InstructionTest, EncoderEdgeCases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::fclose(f);
-        f = std::tmpfile();
+        StartOutput();
         ClearInstruction();
         c.fill();
         auto [text, errors] = WriteAt(c.address);

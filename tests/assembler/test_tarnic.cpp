@@ -8,6 +8,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +39,12 @@ struct Case {
     std::string mic;
     std::string out = "";
 };
+
+// Test lists and failures show the case as its name and source.
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << DescribeCase(c.name, c.source);
+}
 
 const Case kCases[] = {
     {"complete_program",
@@ -102,6 +110,11 @@ const Case kCases[] = {
      E(5, "Operando destino incompatible con fuentes"), "0000 " + kNop + "\n0001 " + kNop + "\n"},
     {"carriage_returns_alone", "program\rnop;\rr1 = r2 + r3\rend", E(3, "Operando destino incompatible con fuentes"),
      "0000 " + kNop + "\n0001 " + kNop + "\n"},
+    // The line end right after a ";" belongs to the next token, not the ";".
+    {"blanks_and_line_ends_around_separators", "program\nasr ;\nnop\t;\r\nr1 = r2 + r3 ;  \n\nasl\n  ; nop\r\rend",
+     E(2, "No hay nada que desplazar") + E(4, "Operando destino incompatible con fuentes") +
+         E(7, "No hay nada que desplazar"),
+     "0000 4E04009040000000\n0001 " + kNop + "\n0002 " + kNop + "\n0003 " + kNop + "\n0004 " + kNop + "\n"},
     {"carriage_return_line_feed", "program\r\nnop;\r\nr1 = r2 + r3\r\nend",
      E(3, "Operando destino incompatible con fuentes"), "0000 " + kNop + "\n0001 " + kNop + "\n"},
     {"stray_hash_only_on_standard_output", "program\nnop #\nend", "", "0000 " + kNop + "\n",
@@ -125,6 +138,31 @@ TEST_P(TarnicCases, AssemblesAsSpecified)
     EXPECT_EQ(result.out, c.out);
     EXPECT_TRUE(result.micExists);
     EXPECT_EQ(result.mic, c.mic);
+}
+
+// With a listing asked for, everything else stays byte for byte the same,
+// and the listing holds one line per .mic line with the same three numbers.
+TEST_P(TarnicCases, ListingChangesNothingElse)
+{
+    const Case& c = GetParam();
+    TarnicRun run;
+    const TarnicResult result = run.Assemble(c.source, true);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.mic, c.mic);
+    ASSERT_TRUE(result.lstExists);
+    std::string fromListing;
+    std::istringstream lines(result.lst);
+    for (std::string row; std::getline(lines, row);) {
+        if (row.empty() || row[0] == ';')
+            continue;
+        std::istringstream fields(row);
+        std::string first, last, address, word, constant;
+        fields >> first >> last >> address >> word >> constant;
+        fromListing += address + " " + word + constant + "\n";
+    }
+    EXPECT_EQ(fromListing, c.mic);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, TarnicCases, ::testing::ValuesIn(kCases),

@@ -13,12 +13,15 @@ public:
     ~LogCapture() override { wxLog::SetActiveTarget(previous); }
 
     std::vector<wxString> errors;
+    std::vector<wxString> warnings;
 
 protected:
     void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override
     {
         if (level <= wxLOG_Error)
             errors.push_back(text);
+        else if (level == wxLOG_Warning)
+            warnings.push_back(text);
     }
 
 private:

@@ -151,7 +151,7 @@ TEST(AboutBox, ShowsItsTextsAtItsFixedSize)
 
 TEST(AboutBox, LinksToTheWebsiteOrElseTheUserGuideBesideTheProgram)
 {
-    const wxString guide = GetProgramDir() + "/guide/index.html";
+    const wxString guide = GetDataDir() + "/guide/index.html";
     EXPECT_EQ(wxFileName::FileNameToURL(wxFileName(guide)), DAbout::UserGuideAddress());
     EXPECT_TRUE(wxFileName::FileExists(guide)) << "the build puts the guide beside the program";
 
@@ -166,7 +166,7 @@ TEST(AboutBox, LinksToTheWebsiteOrElseTheUserGuideBesideTheProgram)
 TEST(AboutBox, LinksToTheUserGuideInTheInterfaceLanguage)
 {
     SpanishLocale spanish;
-    const wxString guide = GetProgramDir() + "/guide/es/index.html";
+    const wxString guide = GetDataDir() + "/guide/es/index.html";
     EXPECT_TRUE(wxFileName::FileExists(guide)) << "the build puts the Spanish guide there";
     EXPECT_EQ(wxFileName::FileNameToURL(wxFileName(guide)), DAbout::UserGuideAddress());
 }

@@ -41,6 +41,8 @@ TEST(AppTest, ProgramFolderIsThatOfTheRunningExecutable)
     EXPECT_EQ(wxFileName(GetProgramPath()).GetFullPath(), wxFileName(real).GetFullPath());
     EXPECT_EQ(GetProgramDir(), wxFileName(real).GetPath());
     EXPECT_FALSE(GetProgramDir().EndsWith("/"));
+    // The build tree has no installed data folder: the data is beside us.
+    EXPECT_EQ(GetDataDir(), GetProgramDir());
     free(real);
 }
 
@@ -57,11 +59,11 @@ TEST(ResourcesTest, ImagesAreFoundByNameInAnyLetterCase)
               wxColour(255, 0, 255));
 }
 
-TEST(ResourcesTest, IconComesInThreeSizes)
+TEST(ResourcesTest, IconComesInFiveSizes)
 {
     const wxIconBundle icons = LoadResourceIcons("APP_ICON");
-    ASSERT_EQ(icons.GetIconCount(), 3u);
-    for (int size : {16, 32, 48})
+    ASSERT_EQ(icons.GetIconCount(), 5u);
+    for (int size : {16, 32, 48, 64, 128})
         EXPECT_EQ(icons.GetIconOfExactSize(size).GetWidth(), size);
 }
 

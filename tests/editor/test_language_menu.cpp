@@ -31,7 +31,7 @@ public:
 
     bool Add(const wxString& language, std::initializer_list<const char*> files)
     {
-        const wxString lang = GetProgramDir() + "/Lang/";
+        const wxString lang = GetDataDir() + "/Lang/";
         const wxString folder = lang + language;
         if (wxDirExists(folder))
             return false;

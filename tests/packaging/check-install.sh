@@ -1,45 +1,49 @@
 #!/bin/sh
 # Installs the build into a scratch folder and checks the installed layout:
-# both programs reachable from the bin folder, Kestrel beside its help book,
-# guide pages, catalogs and tarnic, and the installed Kestrel finding them
-# through its own path: it starts in Spanish from the stored choice, opens
-# the Spanish help with F1 and assembles a source with tarnic.
-# Usage: check-install.sh <build dir> <bin dir> <program dir> <with-display.sh>
+# both programs in the bin folder, their data in the data folder and nothing
+# of it beside the programs, and the installed Kestrel finding it through its
+# own path: it starts in Spanish from the stored choice, opens the Spanish
+# help with F1 and assembles a source with the tarnic beside it.
+# Usage: check-install.sh <build dir> <bin dir> <data dir> <with-display.sh>
 set -eu
-build=$1 bindir=$2 progdir=$3 display=$4
+build=$1 bindir=$2 datadir=$3 display=$4
 root=$(mktemp -d /tmp/kestrel-install.XXXXXX)
 trap 'rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-DESTDIR="$root/dest" cmake --install "$build" --prefix /usr >/dev/null
-usr="$root/dest/usr"
-prog="$usr/$progdir"
+# An unusual prefix: nothing may depend on /usr.
+DESTDIR="$root/dest" cmake --install "$build" --prefix /opt/kestrel-test >/dev/null
+usr="$root/dest/opt/kestrel-test"
+data="$usr/$datadir"
 
-for f in Kestrel tarnic kestrel.htb guide/index.html guide/messages.html \
+for f in kestrel.htb guide/index.html guide/messages.html \
          Lang/es/messages.mo Lang/es/wxstd.mo Lang/es/kestrel.htb \
          guide/es/index.html guide/es/messages.html; do
-    [ -f "$prog/$f" ] || fail "missing $progdir/$f"
+    [ -f "$data/$f" ] || fail "missing $datadir/$f"
 done
-[ -x "$prog/Kestrel" ] && [ -x "$prog/tarnic" ] || fail "programs not executable"
 for p in Kestrel tarnic; do
-    [ -L "$usr/$bindir/$p" ] || fail "$bindir/$p is not a link"
-    [ "$(readlink -f "$usr/$bindir/$p")" = "$(readlink -f "$prog/$p")" ] \
-        || fail "$bindir/$p does not lead to $progdir/$p"
+    [ -f "$usr/$bindir/$p" ] && [ -x "$usr/$bindir/$p" ] || fail "$bindir/$p is not a program"
+done
+for f in kestrel.htb guide Lang; do
+    [ ! -e "$usr/$bindir/$f" ] || fail "$f installed beside the programs"
 done
 [ -f "$usr/share/applications/kestrel.desktop" ] || fail "no desktop entry"
 [ -f "$usr/share/icons/hicolor/48x48/apps/kestrel.png" ] || fail "no icon"
 ls "$usr"/share/doc/kestrel/examples/*.src >/dev/null || fail "no examples"
 
-# The installed assembler, through its link.
+# The installed assembler.
 mkdir "$root/work"
 cp "$usr"/share/doc/kestrel/examples/multiply.src "$root/work/"
 "$usr/$bindir/tarnic" "$root/work/multiply.src" 2>"$root/errors" || fail "tarnic failed"
 [ -s "$root/work/multiply.mic" ] && [ ! -s "$root/errors" ] || fail "tarnic wrote no clean .mic"
 
-# The installed editor, started through its link with Spanish chosen.
-mkdir -p "$root/config"
+# The installed editor with Spanish chosen, started through a link in
+# another folder, as a user's own bin folder might hold: it must find its
+# data from where the program really is.
+mkdir -p "$root/config" "$root/links"
 printf 'lang=735\n' > "$root/config/Kestrel.conf"
-HOME="$root" XDG_CONFIG_HOME="$root/config" KESTREL="$usr/$bindir/Kestrel" WORK="$root/work" \
+ln -s "$usr/$bindir/Kestrel" "$root/links/Kestrel"
+HOME="$root" XDG_CONFIG_HOME="$root/config" KESTREL="$root/links/Kestrel" WORK="$root/work" \
     "$display" sh -c '
         set -u
         wait_for() { i=0; until xdotool search --name "$1" >/dev/null 2>&1; do

@@ -1,0 +1,56 @@
+// A file that the assembler writes: bytes gather in one buffer and reach the
+// file in large writes, and every write is checked, so that a full disk or
+// a failing device ends as a failure and never as a quiet success.
+#ifndef TARNIC_OUTPUTFILE_H
+#define TARNIC_OUTPUTFILE_H
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+class OutputFile {
+public:
+    OutputFile() = default;
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // Creates (or truncates) the file for writing; false when it cannot.
+    bool Create(const std::string& path);
+    bool IsOpen() const { return descriptor >= 0; }
+    int Descriptor() const { return descriptor; }
+    const std::string& Path() const { return path; }
+
+    void Write(const char* bytes, std::size_t size)
+    {
+        if (size > kBufferSize - used)
+            WriteLarge(bytes, size);
+        else {
+            std::memcpy(buffer + used, bytes, size);
+            used += size;
+        }
+    }
+    void Write(const char* text) { Write(text, std::strlen(text)); }
+
+    // Hands the buffered bytes to the file; false once any write failed.
+    bool Flush();
+    // Flushes and closes; true when every byte written reached the file.
+    bool Close();
+    // Closes without checking and deletes the file, so that nothing
+    // incomplete is left behind.
+    void Remove();
+
+private:
+    static constexpr std::size_t kBufferSize = 1 << 17;
+
+    void WriteLarge(const char* bytes, std::size_t size);
+    void WriteOut(const char* bytes, std::size_t size);
+
+    int descriptor = -1;
+    bool failed = false;
+    std::string path;
+    std::size_t used = 0;
+    char buffer[kBufferSize];
+};
+
+#endif

@@ -1,0 +1,112 @@
+#include "kestrelprocess.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+#include "guitest.h"
+
+extern char** environ;
+
+namespace {
+
+std::string Run(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe))
+            output += buffer;
+        pclose(pipe);
+    }
+    return output;
+}
+
+} // namespace
+
+KestrelProcess::KestrelProcess(const std::string& configHome)
+{
+    std::vector<std::string> settings;
+    for (char** entry = environ; *entry; ++entry) {
+        if (strncmp(*entry, "XDG_CONFIG_HOME=", 16) != 0)
+            settings.push_back(*entry);
+    }
+    settings.push_back("XDG_CONFIG_HOME=" + configHome);
+    std::vector<char*> env;
+    for (std::string& setting : settings)
+        env.push_back(&setting[0]);
+    env.push_back(nullptr);
+    char program[] = KESTREL_PATH;
+    char* argv[] = {program, nullptr};
+    if (posix_spawn(&pid, program, nullptr, nullptr, argv, env.data()) != 0)
+        pid = -1;
+}
+
+KestrelProcess::~KestrelProcess()
+{
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+unsigned long KestrelProcess::WaitForMainWindow(int timeoutMs)
+{
+    unsigned long window = 0;
+    WaitFor([&] {
+        std::istringstream found(Run("xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
+                                     " --name '^Kestrel - ' 2>/dev/null"));
+        found >> window;
+        return window != 0;
+    }, timeoutMs);
+    return window;
+}
+
+bool KestrelProcess::ShowsWindow(const std::string& pattern) const
+{
+    return !Run("xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '" +
+                pattern + "' 2>/dev/null").empty();
+}
+
+bool KestrelProcess::Activate(unsigned long window) const
+{
+    Run("xdotool windowactivate --sync " + std::to_string(window) + " 2>/dev/null");
+    return Run("xdotool getactivewindow 2>/dev/null").find(std::to_string(window)) == 0;
+}
+
+wxRect KestrelProcess::Geometry(unsigned long window) const
+{
+    std::istringstream shell(Run("xdotool getwindowgeometry --shell " + std::to_string(window)));
+    wxRect rect;
+    std::string line;
+    while (std::getline(shell, line)) {
+        const std::string::size_type equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, equals);
+        const int value = atoi(line.c_str() + equals + 1);
+        if (key == "X") rect.x = value;
+        else if (key == "Y") rect.y = value;
+        else if (key == "WIDTH") rect.width = value;
+        else if (key == "HEIGHT") rect.height = value;
+    }
+    return rect;
+}
+
+int KestrelProcess::WaitForExit(int timeoutMs)
+{
+    int status = -1;
+    const bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, timeoutMs);
+    if (!ended)
+        return -1;
+    pid = -1;
+    return status;
+}

@@ -1,0 +1,35 @@
+// The real program in a process of its own, on the tests' display: for what
+// only a fresh start shows (the toolkit's first window, the final clean-up).
+#ifndef KESTREL_TESTS_KESTRELPROCESS_H
+#define KESTREL_TESTS_KESTRELPROCESS_H
+
+#include <string>
+
+#include <sys/types.h>
+
+#include <wx/gdicmn.h>
+
+class KestrelProcess {
+public:
+    // Starts the program with its settings in configHome.
+    explicit KestrelProcess(const std::string& configHome);
+    ~KestrelProcess();
+
+    // The X window of the main window once it is on the screen; 0 when it
+    // did not appear in time.
+    unsigned long WaitForMainWindow(int timeoutMs = 20000);
+    // Whether the program shows a window whose title matches pattern.
+    bool ShowsWindow(const std::string& pattern) const;
+    // Makes the main window the active one, as a click on it would.
+    bool Activate(unsigned long window) const;
+    // The window's client area on the screen.
+    wxRect Geometry(unsigned long window) const;
+    // The wait status once the program has ended; -1 when it did not end
+    // in time (it is then killed).
+    int WaitForExit(int timeoutMs = 20000);
+
+private:
+    pid_t pid = -1;
+};
+
+#endif
