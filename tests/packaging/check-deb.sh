@@ -1,17 +1,23 @@
 #!/bin/sh
 # Builds the Debian package from the build tree and checks it as a Debian
 # maintainer would: lintian finds no error, no warning and no info tag but
-# the one explained below; the package holds what policy and the desktop
+# those explained below; the package holds what policy and the desktop
 # expect; its maintainer is the one the build was configured with; and its
 # desktop entry and AppStream metadata validate.
 #
-# The one informational tag lintian still prints, and why it stays:
+# The informational tags lintian still prints, and why they stay:
 #   package-contains-documentation-outside-usr-share-doc
 #     [usr/share/kestrel/guide/*.html]: the guide pages are data that
 #     Kestrel itself opens (the About box links to them when no web site is
 #     configured), and policy forbids a program to need anything under
 #     /usr/share/doc, which a system may leave out. The same guide is also
 #     the help book, kestrel.htb, beside them.
+#   hardening-no-fortify-functions [usr/bin/Kestrel]
+#     lintian's guess from the imported symbols: Kestrel's only copies of
+#     unknown length are inside the C++ library's and the toolkit's string
+#     code, which fortifying cannot check, so no __*_chk call is left to
+#     see. It is accepted only while the editor is really compiled with
+#     _FORTIFY_SOURCE (checked below from the build's own flags).
 # Usage: check-deb.sh <build dir> <maintainer it was configured with>
 set -eu
 build=$1 maintainer=$2
@@ -33,9 +39,12 @@ cat "$out/lintian.log"
 # gives one, for example) fails too.
 if grep '^I: ' "$out/lintian.log" \
         | grep -v ' package-contains-documentation-outside-usr-share-doc \[usr/share/kestrel/guide/' \
+        | grep -v ' hardening-no-fortify-functions \[usr/bin/Kestrel\]' \
         | grep .; then
     fail "lintian info tags not explained in this test"
 fi
+grep -q -- '-D_FORTIFY_SOURCE=' "$build/editor/CMakeFiles/kestrel_core.dir/flags.make" \
+    || fail "the editor is not compiled with _FORTIFY_SOURCE"
 
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer" ] \
     || fail "Maintainer is $(dpkg-deb -f "$deb" Maintainer), not $maintainer"
