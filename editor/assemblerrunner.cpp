@@ -1,56 +1,40 @@
 #include "assemblerrunner.h"
 
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <wx/evtloop.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/process.h>
-#include <wx/stream.h>
+#include <wx/log.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
 #include <climits>
-#include <string>
-#include <vector>
 
+#include "assemblingdialog.h"
+#include "boundedlines.h"
+#include "childprocess.h"
 #include "programpath.h"
 
 namespace {
 
 const char* const kAssemblerName = "tarnic";
+// A line longer than this is cut; no message of the assembler comes close.
+const std::size_t kMaxLineLength = 1000;
+// The last lines of standard output explain a failure; the rest is not needed.
+const std::size_t kOutputTailLines = 5;
 
-// Reads everything a stream still holds, as raw bytes.
-std::string ReadAll(wxInputStream* stream)
+// Latin-1 maps every byte to a character, so nothing printed is lost.
+wxArrayString DecodeLines(const std::vector<std::string>& lines)
 {
-    std::string bytes;
-    if (!stream)
-        return bytes;
-    char buffer[4096];
-    while (stream->CanRead()) {
-        stream->Read(buffer, sizeof buffer);
-        const size_t count = stream->LastRead();
-        if (count == 0)
-            break;
-        bytes.append(buffer, count);
-    }
-    return bytes;
-}
-
-// Splits raw output into lines and decodes each as Latin-1, which maps every
-// byte to a character, so nothing the assembler printed is lost.
-wxArrayString DecodeLines(const std::string& bytes)
-{
-    wxArrayString lines;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string::npos)
-            end = bytes.size();
-        size_t length = end - start;
-        if (length > 0 && bytes[start + length - 1] == '\r')
-            --length;
-        lines.push_back(wxString(bytes.data() + start, wxConvISO8859_1, length));
-        start = end + 1;
-    }
-    return lines;
+    wxArrayString decoded;
+    decoded.reserve(lines.size());
+    for (const std::string& line : lines)
+        decoded.push_back(wxString(line.data(), wxConvISO8859_1, line.size()));
+    return decoded;
 }
 
 } // namespace
@@ -73,34 +57,121 @@ wxString AssemblerRunner::FindAssembler() const
     return !found.empty() && wxFileName::IsFileExecutable(found) ? found : wxString();
 }
 
-int AssemblerRunner::Run(const wxString& source)
+void AssemblerRunner::Reset()
 {
     errorLines.clear();
-    outputLines.clear();
+    moreErrors = 0;
+    outputTail.clear();
+    cancelled = false;
+    failureReason.clear();
+    lastPid = -1;
+}
+
+wxString AssemblerRunner::NotFoundReason() const
+{
+    if (!program.empty())
+        return wxString::Format(_("The assembler %s was not found or cannot be run."), program);
+    wxString path;
+    wxGetEnv("PATH", &path);
+    return wxString::Format(_("tarnic was not found in the program's folder (%s) nor in any "
+                              "folder of the PATH (%s)."),
+                            GetProgramDir(), path);
+}
+
+void AssemblerRunner::DescribeEnd(int exitCode, int signal)
+{
+    if (signal != 0) {
+        failureReason = wxString::Format(_("tarnic was stopped by signal %d (%s)."), signal,
+                                         wxString(strsignal(signal)));
+    } else if (exitCode != 0) {
+        failureReason = wxString::Format(_("tarnic ended with exit code %d."), exitCode);
+        // tarnic says on standard output why it gave up.
+        for (const wxString& line : outputTail)
+            failureReason += "\n" + line;
+    }
+}
+
+int AssemblerRunner::Run(const wxString& source, wxWindow* parent)
+{
+    Reset();
     const wxString assembler = FindAssembler();
-    if (assembler.empty())
+    if (assembler.empty()) {
+        failureReason = NotFoundReason();
+        wxLogError("%s", failureReason);
         return -1;
+    }
+
+    BoundedLines errors(kMaxErrorLines, kMaxLineLength, BoundedLines::Keep::First);
+    BoundedLines output(kOutputTailLines, kMaxLineLength, BoundedLines::Keep::Last);
+    wxGUIEventLoop loop;
+    AssemblingDialog* progress = nullptr;
+    bool ended = false;
+    bool waiting = false;
+    ChildProcess child(
+        [&](ChildProcess::Stream stream, const char* data, std::size_t size) {
+            (stream == ChildProcess::Error ? errors : output).Append(data, size);
+        },
+        [&] {
+            ended = true;
+            // The box's own loop ends first; the wait below ends after it.
+            if (progress && progress->IsModal())
+                progress->EndModal(wxID_OK);
+            else if (waiting)
+                loop.ScheduleExit();
+        });
 
     // File names are bytes on this system: convert both the way the file
     // system expects them.
-    const wxCharBuffer programArg = assembler.fn_str();
-    const wxCharBuffer sourceArg = source.fn_str();
-    const char* const argv[] = {programArg.data(), sourceArg.data(), nullptr};
-
-    wxProcess process;
-    process.Redirect();
-    // Synchronous: the toolkit disables every window until the child ends
-    // and keeps draining both pipes meanwhile. A disabled window loses the
-    // keyboard focus, and nothing gives it back afterwards.
-    wxWindow* focus = wxWindow::FindFocus();
-    const long exitCode = wxExecute(argv, wxEXEC_SYNC, &process);
-    if (focus)
-        focus->SetFocus();
-    if (exitCode == -1)
+    const int startError = child.Start({std::string(assembler.fn_str()),
+                                        std::string(source.fn_str())});
+    if (startError != 0) {
+        failureReason = wxString::Format(_("tarnic (%s) could not be started: %s"), assembler,
+                                         wxSysErrorMsgStr(startError));
+        wxLogError("%s", failureReason);
         return -1;
-    errorLines = DecodeLines(ReadAll(process.GetErrorStream()));
-    outputLines = DecodeLines(ReadAll(process.GetInputStream()));
-    return static_cast<int>(exitCode);
+    }
+    lastPid = child.GetPid();
+
+    {
+        // Nothing but the progress box takes input until the child ends.
+        wxWindowDisabler disabler;
+        wxTimer progressTimer;
+        progressTimer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (ended)
+                return;
+            AssemblingDialog dialog(parent);
+            progress = &dialog;
+            dialog.ShowModal();
+            progress = nullptr;
+            // The box closes by itself when the child ends; closed any other
+            // way, the user gave up waiting.
+            if (!ended) {
+                child.Kill();
+                cancelled = true;
+            }
+            loop.ScheduleExit();
+        });
+        // A normal run ends long before the box would show: no flashing.
+        progressTimer.StartOnce(kProgressDelayMs);
+        if (!ended) {
+            waiting = true;
+            loop.Run();
+            waiting = false;
+        }
+        progressTimer.Stop();
+    }
+
+    if (cancelled) {
+        failureReason = _("The assembly was cancelled.");
+        return -1;
+    }
+    errors.Finish();
+    output.Finish();
+    errorLines = DecodeLines(errors.GetLines());
+    moreErrors = errors.GetDroppedCount();
+    outputTail = DecodeLines(output.GetLines());
+    DescribeEnd(child.GetExitCode(), child.GetSignal());
+    return child.GetSignal() != 0 ? -1 : child.GetExitCode();
 }
 
 void AssemblerRunner::SplitErrorLine(const wxString& errorLine, wxString& number,

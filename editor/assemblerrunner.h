@@ -2,11 +2,22 @@
 #ifndef KESTREL_ASSEMBLERRUNNER_H
 #define KESTREL_ASSEMBLERRUNNER_H
 
+#include <sys/types.h>
+
+#include <cstddef>
+
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+class wxWindow;
+
 class AssemblerRunner {
 public:
+    // At most this many error lines are kept; the rest are only counted.
+    static constexpr std::size_t kMaxErrorLines = 10000;
+    // After this long, a box with Cancel shows that the assembler is running.
+    static constexpr int kProgressDelayMs = 1000;
+
     // program is the assembler to run; when empty, tarnic is looked up beside
     // this program first and then on the PATH.
     explicit AssemblerRunner(const wxString& program = wxString());
@@ -15,14 +26,27 @@ public:
     wxString FindAssembler() const;
 
     // Runs the assembler on source and waits for it with every window
-    // disabled. The path is passed as one argument, never through a shell.
-    // Returns the exit code, or -1 when the assembler could not run.
-    int Run(const wxString& source);
+    // disabled; after kProgressDelayMs an "Assembling" box over parent lets
+    // the user cancel it. The path is passed as one argument, never through
+    // a shell. Returns the exit code, or -1 when the assembler could not run
+    // to its end (not found, not started, stopped by a signal, cancelled).
+    int Run(const wxString& source, wxWindow* parent = nullptr);
 
-    // The lines the last run wrote to standard error and standard output,
-    // decoded as Latin-1, the assembler's character set.
+    // The first kMaxErrorLines lines the last run wrote to standard error,
+    // decoded as Latin-1, the assembler's character set, and how many more
+    // there were. Standard output is not kept, except for its last lines,
+    // which explain a failure.
     const wxArrayString& GetErrorLines() const { return errorLines; }
-    const wxArrayString& GetOutputLines() const { return outputLines; }
+    std::size_t GetMoreErrorCount() const { return moreErrors; }
+    const wxArrayString& GetOutputTail() const { return outputTail; }
+
+    // The user cancelled the last run, and the assembler was stopped.
+    bool WasCancelled() const { return cancelled; }
+    // Why the last run did not end with exit code 0, for the user; empty
+    // when it did.
+    wxString GetFailureReason() const { return failureReason; }
+    // Process id of the last assembler started, -1 when none was.
+    pid_t GetLastPid() const { return lastPid; }
 
     // Splits an error line "error:<line>:<message>" into its line-number text
     // and its message; whatever follows a further ":" is dropped.
@@ -34,9 +58,17 @@ public:
     static int LineNumber(const wxString& numberText);
 
 private:
+    void Reset();
+    wxString NotFoundReason() const;
+    void DescribeEnd(int exitCode, int signal);
+
     wxString program;
     wxArrayString errorLines;
-    wxArrayString outputLines;
+    std::size_t moreErrors = 0;
+    wxArrayString outputTail;
+    bool cancelled = false;
+    wxString failureReason;
+    pid_t lastPid = -1;
 };
 
 #endif

@@ -104,11 +104,19 @@ bool DocumentCodec::Load(wxStyledTextCtrl& editor, const wxString& path)
     if (!ReadFile(path, bytes))
         return false;
     const bool utf8 = IsValidUtf8(bytes);
-    const std::string text = utf8 ? bytes : Latin1ToUtf8(bytes);
+    // A UTF-8 file goes into the control as read, with no copy in between.
+    if (!utf8)
+        bytes = Latin1ToUtf8(bytes);
 
-    // The raw calls take a length, so NUL bytes get in like any other.
+    // Loading is no edit: with undo collection off the control keeps no
+    // second copy of the text for undoing it, and with the room allocated
+    // first it copies the text once.
+    editor.SetUndoCollection(false);
     editor.ClearAll();
-    editor.AddTextRaw(text.data(), static_cast<int>(text.size()));
+    editor.Allocate(static_cast<int>(bytes.size()) + 1);
+    // The raw calls take a length, so NUL bytes get in like any other.
+    editor.AddTextRaw(bytes.data(), static_cast<int>(bytes.size()));
+    editor.SetUndoCollection(true);
     editor.EmptyUndoBuffer();
     editor.SetSavePoint();
     editor.GotoPos(0);

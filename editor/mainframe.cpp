@@ -17,6 +17,7 @@
 #include "about.h"
 #include "app.h"
 #include "assemblerrunner.h"
+#include "errornavigator.h"
 #include "languagecatalogs.h"
 #include "menutoolbar.h"
 #include "programpath.h"
@@ -48,15 +49,20 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxRebarFrame)
     EVT_MENU(wxID_COPY, MainFrame::OnEdit)
     EVT_MENU(wxID_PASTE, MainFrame::OnEdit)
     EVT_MENU(ID_ASSEMBLE, MainFrame::OnAssemble)
+    EVT_MENU(ID_NEXT_ERROR, MainFrame::OnGoToError)
+    EVT_MENU(ID_PREVIOUS_ERROR, MainFrame::OnGoToError)
     EVT_MENU(wxID_HELP, MainFrame::OnHelp)
     EVT_MENU(wxID_ABOUT, MainFrame::OnAbout)
     EVT_MENU_RANGE(ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST, MainFrame::OnLanguage)
     EVT_STC_CHARADDED(ID_EDITOR, MainFrame::OnCharAdded)
-    EVT_STC_MODIFIED(ID_EDITOR, MainFrame::OnModified)
+    EVT_STC_SAVEPOINTREACHED(ID_EDITOR, MainFrame::OnSavePoint)
+    EVT_STC_SAVEPOINTLEFT(ID_EDITOR, MainFrame::OnSavePoint)
     EVT_CLOSE(MainFrame::OnClose)
     EVT_LIST_ITEM_ACTIVATED(ID_ERROR_LIST, MainFrame::OnErrorActivated)
     EVT_UPDATE_UI_RANGE(wxID_NEW, wxID_PASTE, MainFrame::OnUpdateUI)
     EVT_UPDATE_UI(ID_STATUS_BAR, MainFrame::OnUpdateUI)
+    EVT_UPDATE_UI(ID_NEXT_ERROR, MainFrame::OnUpdateUI)
+    EVT_UPDATE_UI(ID_PREVIOUS_ERROR, MainFrame::OnUpdateUI)
     EVT_SIZE(MainFrame::OnSize)
     EVT_ICONIZE(MainFrame::OnIconize)
     EVT_REBAR_HEIGHT(wxID_ANY, MainFrame::OnRebarHeight)
@@ -145,6 +151,10 @@ wxMenuBar* MainFrame::CreateMenus()
 
     wxMenu* assemblerMenu = new wxMenu;
     assemblerMenu->Append(ID_ASSEMBLE, _("&Assemble\tCtrl+A"), _("Compile the current file"));
+    assemblerMenu->Append(ID_NEXT_ERROR, _("&Next Error\tF4"),
+                          _("Go to the line of the next error in the list"));
+    assemblerMenu->Append(ID_PREVIOUS_ERROR, _("&Previous Error\tShift+F4"),
+                          _("Go to the line of the previous error in the list"));
     menuBar->Append(assemblerMenu, _("&Assembler"));
 
     wxMenu* languageMenu = new wxMenu;
@@ -250,6 +260,10 @@ void MainFrame::SetupEditor(Stc* stc)
     stc->SetCaretWidth(2);
     stc->MarkerDefine(ERROR_MARKER, wxSTC_MARK_BACKGROUND, wxColour(255, 255, 255),
                       wxColour(255, 255, 0));
+    // The title follows the save-point notifications. A change notification
+    // would make the toolkit copy every inserted text into a wide string
+    // (a whole file on loading) for nobody, so none is asked for.
+    stc->SetModEventMask(0);
 }
 
 // --- Geometry --------------------------------------------------------------
@@ -376,15 +390,13 @@ bool MainFrame::OpenDocument(const wxString& path)
 
 void MainFrame::ClearErrorMarker()
 {
-    editor->MarkerDeleteAll(ERROR_MARKER);
+    editor->ClearErrorMarker();
 }
 
 void MainFrame::MarkErrorLine(int line)
 {
-    ClearErrorMarker();
     // The assembler counts lines from 1, the control from 0.
-    if (line > 0)
-        editor->MarkerAdd(line - 1, ERROR_MARKER);
+    editor->MarkErrorLine(line - 1);
 }
 
 void MainFrame::OnOpen(wxCommandEvent&)
@@ -395,6 +407,8 @@ void MainFrame::OnOpen(wxCommandEvent&)
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() == wxID_OK)
         OpenDocument(dialog.GetPath());
+    // The keyboard goes back to the text, whatever the dialogs did with it.
+    editor->SetFocus();
 }
 
 void MainFrame::OnNew(wxCommandEvent&)
@@ -408,6 +422,7 @@ void MainFrame::OnNew(wxCommandEvent&)
     editor->SetSavePoint();
     editor->EmptyUndoBuffer();
     UpdateTitle();
+    editor->SetFocus();
 }
 
 void MainFrame::OnSave(wxCommandEvent&)
@@ -430,6 +445,7 @@ void MainFrame::OnRecentFile(wxCommandEvent& event)
         return;
     // A file that is gone fails to load and keeps its place in the list.
     OpenDocument(path);
+    editor->SetFocus();
 }
 
 void MainFrame::OnQuit(wxCommandEvent&)
@@ -478,6 +494,8 @@ void MainFrame::OnUpdateUI(wxUpdateUIEvent& event)
     case wxID_REDO: event.Enable(editor->CanRedo()); break;
     case wxID_CUT:
     case wxID_COPY: event.Enable(editor->GetSelectionStart() != editor->GetSelectionEnd()); break;
+    case ID_NEXT_ERROR:
+    case ID_PREVIOUS_ERROR: event.Enable(ErrorNavigator(*errorList, *editor).CanMove()); break;
     default: break;
     }
 }
@@ -501,8 +519,9 @@ void MainFrame::OnCharAdded(wxStyledTextEvent& event)
     }
 }
 
-void MainFrame::OnModified(wxStyledTextEvent&)
+void MainFrame::OnSavePoint(wxStyledTextEvent&)
 {
+    // The star is all the title shows of the text, and it changes only here.
     UpdateTitle();
 }
 
@@ -516,8 +535,12 @@ void MainFrame::OnAssemble(wxCommandEvent&)
     errorList->DeleteAllItems();
 
     AssemblerRunner runner(assemblerProgram);
-    if (runner.Run(fileName) != 0) {
-        wxMessageBox(_("Error calling tarnic.exe"), "Kestrel", wxOK | wxICON_ERROR, this);
+    const int result = runner.Run(fileName, this);
+    // The save dialog and the wait with disabled windows both take the
+    // keyboard away; it belongs in the text afterwards.
+    editor->SetFocus();
+    if (result != 0) {
+        ShowAssemblerFailure(runner);
         return;
     }
     const wxArrayString& errors = runner.GetErrorLines();
@@ -527,6 +550,7 @@ void MainFrame::OnAssemble(wxCommandEvent&)
     }
     // In the order printed: first-pass messages come before second-pass ones.
     int firstLine = -1;
+    errorList->Freeze();
     for (const wxString& error : errors) {
         wxString number;
         wxString message;
@@ -536,7 +560,36 @@ void MainFrame::OnAssemble(wxCommandEvent&)
         if (firstLine < 0)
             firstLine = AssemblerRunner::LineNumber(number);
     }
+    if (const std::size_t more = runner.GetMoreErrorCount()) {
+        const long item = errorList->InsertItem(errorList->GetItemCount(), wxString());
+        errorList->SetItem(item, 1,
+                           wxString::Format(wxPLURAL("... and %lu more error, not listed",
+                                                     "... and %lu more errors, not listed",
+                                                     static_cast<unsigned>(more)),
+                                            static_cast<unsigned long>(more)));
+    }
+    errorList->Thaw();
     MarkErrorLine(firstLine);
+}
+
+void MainFrame::ShowAssemblerFailure(const AssemblerRunner& runner)
+{
+    if (runner.WasCancelled()) {
+        wxMessageBox(runner.GetFailureReason(), "Kestrel", wxOK | wxICON_INFORMATION, this);
+        return;
+    }
+    wxMessageDialog box(this, _("Error calling tarnic.exe"), "Kestrel", wxOK | wxICON_ERROR);
+    box.SetExtendedMessage(runner.GetFailureReason());
+    box.ShowModal();
+}
+
+void MainFrame::OnGoToError(wxCommandEvent& event)
+{
+    ErrorNavigator navigator(*errorList, *editor);
+    if (event.GetId() == ID_NEXT_ERROR)
+        navigator.Next();
+    else
+        navigator.Previous();
 }
 
 void MainFrame::OnErrorActivated(wxListEvent& event)

@@ -13,6 +13,7 @@
 #include "frameplacement.h"
 #include "rebarframe.h"
 
+class AssemblerRunner;
 class wxListCtrl;
 class wxListEvent;
 class wxPanel;
@@ -32,7 +33,9 @@ enum {
     ID_RECENT_FILES = 105,
     ID_STATUS_BAR = 106,
     ID_LANGUAGE_FIRST = 124,
-    ID_LANGUAGE_LAST = 274
+    ID_LANGUAGE_LAST = 274,
+    ID_NEXT_ERROR = 280,
+    ID_PREVIOUS_ERROR = 281
 };
 
 class MainFrame : public wxRebarFrame {
@@ -86,7 +89,9 @@ private:
     void OnAbout(wxCommandEvent& event);
     void OnLanguage(wxCommandEvent& event);
     void OnCharAdded(wxStyledTextEvent& event);
-    void OnModified(wxStyledTextEvent& event);
+    void OnSavePoint(wxStyledTextEvent& event);
+    void OnGoToError(wxCommandEvent& event);
+    void ShowAssemblerFailure(const AssemblerRunner& runner);
     void OnClose(wxCloseEvent& event);
     void OnErrorActivated(wxListEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);

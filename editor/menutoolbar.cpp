@@ -241,6 +241,13 @@ void wxMenuToolbar::OpenMenu()
 
     if (!keepUnderlines)
         ShowUnderlines(false);
+    if (chosenCommand) {
+        // The title is drawn released before the command's dialog comes up.
+        Update();
+        std::unique_ptr<wxEvent> command = std::move(chosenCommand);
+        ProcessWindowEvent(*command);
+        return;
+    }
     // What comes next runs from the event loop, and only now: a menu loop
     // that is still unwinding must not see it.
     if (switchingMenu)
@@ -549,6 +556,11 @@ void wxMenuToolbar::OnMenuCommand(wxCommandEvent& event)
         // A radio group gets its mark back by checking the item that had it.
         if (item->IsChecked() != mark.second && (mark.second || !item->IsRadio()))
             item->Check(mark.second);
+    }
+    // GTK delivers the command while the menu is still being tracked.
+    if (trackingToolbar == this) {
+        chosenCommand.reset(event.Clone());
+        return;
     }
     event.Skip();
 }

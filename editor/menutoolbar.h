@@ -5,6 +5,7 @@
 #ifndef KESTREL_MENUTOOLBAR_H
 #define KESTREL_MENUTOOLBAR_H
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,8 @@ public:
     // A menu is open or about to open.
     bool IsMenuActive() const { return menuPending || GetOpenMenuIndex() >= 0; }
     bool AreUnderlinesShown() const { return underlinesShown; }
+    // Index of the title drawn pressed, -1 when none is.
+    int GetPressedItem() const { return pressedItem; }
     bool IsFrameActive() const { return frameActive; }
     // Rectangle of title index in client coordinates.
     wxRect GetButtonRect(int index) const;
@@ -122,6 +125,9 @@ private:
     int pressedItem;
     // Check and radio marks of the open menu as they were when it opened.
     std::vector<std::pair<wxMenuItem*, bool>> checkMarks;
+    // The command chosen in the open menu; it runs once the menu is closed
+    // and its title released, so that its dialogs find the titles at rest.
+    std::unique_ptr<wxEvent> chosenCommand;
     // Watches the pointer while a menu is open: GTK menus grab it.
     wxTimer pointerTimer;
 

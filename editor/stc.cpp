@@ -9,9 +9,24 @@ Stc::Stc(wxWindow* parent, wxWindowID id)
 {
 }
 
+void Stc::ClearErrorMarker()
+{
+    if (!errorMarked)
+        return;
+    MarkerDeleteAll(ERROR_MARKER);
+    errorMarked = false;
+}
+
+void Stc::MarkErrorLine(int line)
+{
+    ClearErrorMarker();
+    if (line >= 0 && line < GetLineCount())
+        errorMarked = MarkerAdd(line, ERROR_MARKER) != -1;
+}
+
 void Stc::OnLeftDown(wxMouseEvent& event)
 {
     // Any click in the text ends the highlight of an error line.
-    MarkerDeleteAll(ERROR_MARKER);
+    ClearErrorMarker();
     event.Skip();
 }

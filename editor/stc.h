@@ -12,8 +12,19 @@ class Stc : public wxStyledTextCtrl {
 public:
     Stc(wxWindow* parent, wxWindowID id);
 
+    // Removing the marker visits every line of the document, so it is done
+    // only when a line may carry it: typing and clicking stay cheap in a
+    // long document.
+    void ClearErrorMarker();
+    // Marks line (counted from 0) alone; a line outside the document marks
+    // nothing.
+    void MarkErrorLine(int line);
+
 private:
     void OnLeftDown(wxMouseEvent& event);
+
+    // A line may carry the error marker.
+    bool errorMarked = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -8,19 +8,29 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/listctrl.h>
+#include <wx/modalhook.h>
 #include <wx/uiaction.h>
+
+#include <csignal>
+#include <functional>
 
 #include "guitest.h"
 #include "mainframe.h"
+#include "assemblingdialog.h"
+#include "assemblerrunner.h"
 #include "stc.h"
 #include "testdialogs.h"
 
 namespace {
 
 // One of the Assemble command's boxes, checked for text, caption and icon.
+// The reason, when given, is the text under the box's own, in parts.
 class ExpectBox : public wxExpectModalBase<wxMessageDialog, ExpectBox> {
 public:
-    ExpectBox(const wxString& text, long icon) : text(text), icon(icon) {}
+    ExpectBox(const wxString& text, long icon, std::vector<wxString> reason = {})
+        : text(text), icon(icon), reason(std::move(reason))
+    {
+    }
 
 protected:
     int OnInvoked(wxMessageDialog* dialog) const override
@@ -28,12 +38,49 @@ protected:
         EXPECT_EQ(text, dialog->GetMessage());
         EXPECT_EQ("Kestrel", dialog->GetCaption());
         EXPECT_TRUE(dialog->GetMessageDialogStyle() & icon);
+        for (const wxString& part : reason)
+            EXPECT_TRUE(dialog->GetExtendedMessage().Contains(part))
+                << dialog->GetExtendedMessage() << " lacks " << part;
         return wxID_OK;
     }
 
 private:
     wxString text;
     long icon;
+    std::vector<wxString> reason;
+};
+
+// Lets the dialogs of one kind show for real and answers the others with an
+// expectation, as wxEXPECT_MODAL would.
+template <class Shown>
+class ShowFor : public wxModalDialogHook {
+public:
+    explicit ShowFor(std::function<int(wxDialog*)> answer = nullptr) : answer(std::move(answer))
+    {
+        Register();
+    }
+    ~ShowFor() override { Unregister(); }
+
+    Shown* shown = nullptr;
+    int answered = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (Shown* mine = wxDynamicCast(dialog, Shown)) {
+            shown = mine;
+            return wxID_NONE;
+        }
+        ++answered;
+        if (answer)
+            return answer(dialog);
+        ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle() << "\"";
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::function<int(wxDialog*)> answer;
 };
 
 const char* const kSuccess = "File compiled successfully";
@@ -219,8 +266,197 @@ TEST_F(AssembleTest, MissingAssemblerShowsTheErrorBoxAndEmptiesTheList)
             EXPECT_TRUE(WaitFor([&] { return frame->GetErrorList()->GetItemCount() == 0; }));
             PumpEvents(200);
         },
-        ExpectBox("Error calling tarnic.exe", wxICON_ERROR));
+        ExpectBox("Error calling tarnic.exe", wxICON_ERROR, {folder + "/no-tarnic-here"}));
     EXPECT_TRUE(MarkedLines().empty());
+}
+
+TEST_F(AssembleTest, TarnicThatFailsIsReportedWithItsExitCodeAndMessage)
+{
+    // The .mic file cannot be created where a folder of its name stands.
+    Open(Write("blocked.src", "program p\nnop\nend\n"));
+    wxMkdir(MicFile());
+    frame->GetEditor()->SetFocus();
+    PumpEvents();
+    wxTEST_DIALOG(
+        {
+            wxUIActionSimulator().Char('a', wxMOD_CONTROL);
+            PumpEvents(500);
+        },
+        ExpectBox("Error calling tarnic.exe", wxICON_ERROR,
+                  {"exit code 3", "Error al crear el fichero de salida"}));
+}
+
+// Where a window really is on the screen: the window manager may have
+// placed its dialog elsewhere than the toolkit believes.
+wxPoint NativeCentre(wxWindow* window)
+{
+    GtkWidget* widget = window->GetHandle();
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(widget, &allocation);
+    int x = 0;
+    int y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(widget), &x, &y);
+    return wxPoint(x + allocation.x + allocation.width / 2, y + allocation.y + allocation.height / 2);
+}
+
+// A stand-in assembler written as a shell script in the test's folder.
+wxString WriteScript(const wxString& folder, const std::string& body)
+{
+    const wxString path = folder + "/fake-tarnic";
+    WriteBytes(path, "#!/bin/sh\n" + body + "\n");
+    wxExecute("chmod +x '" + path + "'", wxEXEC_SYNC);
+    return path;
+}
+
+TEST_F(AssembleTest, AssemblerThatDoesNotEndCanBeCancelled)
+{
+    Open(Write("faults.src", kFaulty));
+    // Long enough to stand for ever, short enough not to hang the tests.
+    frame->SetAssemblerProgram(WriteScript(folder, "echo $$ > \"$(dirname \"$0\")/pid\"; exec sleep 30"));
+    frame->GetEditor()->SetFocus();
+    PumpEvents();
+    wxString cancelledText;
+    ShowFor<AssemblingDialog> dialogs([&](wxDialog* dialog) {
+        if (wxMessageDialog* box = wxDynamicCast(dialog, wxMessageDialog))
+            cancelledText = box->GetMessage();
+        return wxID_OK;
+    });
+    bool typingIgnored = false;
+    wxUIActionSimulator sim;
+    const std::string failed = RunSteps({
+        {"start", nullptr, [&] { sim.Char('a', wxMOD_CONTROL); }},
+        {"running", [&] { return !frame->IsEnabled(); }, nullptr},
+        {"box shown", [&] { return dialogs.shown && dialogs.shown->IsShownOnScreen(); }, nullptr},
+        {"box placed", After(300), [&] {
+             typingIgnored = frame->IsShown() && frame->GetEditor()->GetText() == kFaulty;
+             wxWindow* cancel = dialogs.shown->FindWindow(wxID_CANCEL);
+             sim.MouseMove(NativeCentre(cancel));
+             sim.MouseClick();
+         }},
+        {"cancelled", [&] { return !cancelledText.empty(); }, nullptr},
+    }, 5000);
+    EXPECT_EQ("", failed);
+    EXPECT_TRUE(typingIgnored) << "no command ran while the assembler did";
+    EXPECT_EQ("The assembly was cancelled.", cancelledText);
+    long pid = 0;
+    ASSERT_TRUE(wxString(ReadBytes(folder + "/pid")).Trim().ToLong(&pid));
+    EXPECT_EQ(-1, kill(static_cast<pid_t>(pid), 0)) << "the assembler is stopped";
+    EXPECT_TRUE(WaitFor([&] { return frame->IsEnabled() && frame->GetEditor()->HasFocus(); }));
+    EXPECT_EQ(0, frame->GetErrorList()->GetItemCount());
+}
+
+TEST_F(AssembleTest, FloodOfErrorsIsListedUpToTheLimitWithACount)
+{
+    Open(Write("faults.src", kFaulty));
+    frame->SetAssemblerProgram(WriteScript(
+        folder, "head -c 20000000 /dev/zero | tr '\\0' '#'\n"
+                "i=1; while [ $i -le 10003 ]; do echo \"error:$i:parse error\"; i=$((i+1)); done >&2\n"
+                "touch \"${1%.src}.mic\""));
+    PressAssemble();
+    wxListCtrl* list = frame->GetErrorList();
+    ASSERT_EQ(static_cast<int>(AssemblerRunner::kMaxErrorLines) + 1, list->GetItemCount());
+    EXPECT_EQ("10000", list->GetItemText(list->GetItemCount() - 2, 0));
+    EXPECT_EQ("", list->GetItemText(list->GetItemCount() - 1, 0));
+    EXPECT_EQ("... and 3 more errors, not listed", list->GetItemText(list->GetItemCount() - 1, 1));
+    EXPECT_EQ(std::vector<int>{1}, MarkedLines());
+}
+
+TEST_F(AssembleTest, UntitledDocumentKeepsTheKeyboardAfterTheSaveDialog)
+{
+    wxUIActionSimulator sim;
+    frame->GetEditor()->SetFocus();
+    PumpEvents();
+    sim.Char('n', wxMOD_CONTROL);
+    PumpEvents();
+    sim.Text("program p\nnop;\nr1 = r64\nend\n");
+    ASSERT_TRUE(WaitFor([&] { return frame->GetEditor()->GetLength() > 20; }));
+    const wxString path = folder + "/typed.src";
+    ShowFor<wxFileDialog> dialogs;
+    const std::string failed = RunSteps({
+        {"start", nullptr, [&] { sim.Char('a', wxMOD_CONTROL); }},
+        {"save dialog", [&] { return dialogs.shown && dialogs.shown->IsShown(); }, [&] {
+             dialogs.shown->SetPath(path);
+         }},
+        {"name taken", [&] { return dialogs.shown->GetPath() == path; }, [&] {
+             sim.Char(WXK_RETURN);
+         }},
+        {"assembled", [&] { return wxFileExists(folder + "/typed.mic"); }, nullptr},
+        {"settled", After(300), nullptr},
+    }, 5000);
+    ASSERT_EQ("", failed);
+    EXPECT_EQ(path, frame->GetFileName());
+    EXPECT_EQ(1, frame->GetErrorList()->GetItemCount());
+    EXPECT_TRUE(WaitFor([&] { return frame->GetEditor()->HasFocus(); }));
+
+    // Typing goes on, and so do the shortcuts.
+    const int length = frame->GetEditor()->GetLength();
+    sim.Char('x');
+    EXPECT_TRUE(WaitFor([&] { return frame->GetEditor()->GetLength() == length + 1; }));
+    wxTEST_DIALOG(
+        {
+            sim.Char('n', wxMOD_CONTROL);
+            PumpEvents(300);
+        },
+        ExpectQuestion("typed.src", wxID_NO));
+    EXPECT_TRUE(frame->GetFileName().empty());
+}
+
+// A source with its errors far apart, so that going to one scrolls.
+std::string Spread()
+{
+    std::string source = "program spread\n";
+    for (int i = 0; i < 200; ++i)
+        source += "nop;\n";
+    source += "r1 = r64;\n";          // line 202
+    for (int i = 0; i < 200; ++i)
+        source += "nop;\n";
+    source += "r2 = r99\nend\n";      // line 403, and 404 where "end" ends it
+    return source;
+}
+
+TEST_F(AssembleTest, NextAndPreviousErrorWalkTheList)
+{
+    Open(Write("spread.src", Spread()));
+    wxMenuBar* menus = frame->GetMenuBar();
+    for (int id : {ID_NEXT_ERROR, ID_PREVIOUS_ERROR}) {
+        EXPECT_TRUE(WaitFor([&] { return !menus->IsEnabled(id); })) << "nothing to go to";
+    }
+    PressAssemble();
+    wxListCtrl* list = frame->GetErrorList();
+    ASSERT_EQ(4, list->GetItemCount());      // two for each wrong register
+    Stc* editor = frame->GetEditor();
+    for (int id : {ID_NEXT_ERROR, ID_PREVIOUS_ERROR}) {
+        EXPECT_TRUE(WaitFor([&] { return menus->IsEnabled(id); }));
+    }
+
+    // F4 from no selection goes to the first entry, Shift+F4 back round to
+    // the last; each shows its line with the caret at its start.
+    struct Step {
+        int modifiers;
+        long entry;
+        int line;
+    };
+    const Step steps[] = {
+        {wxMOD_NONE, 0, 202}, {wxMOD_NONE, 1, 202}, {wxMOD_NONE, 2, 403},
+        {wxMOD_NONE, 3, 404}, {wxMOD_NONE, 0, 202}, {wxMOD_SHIFT, 3, 404},
+        {wxMOD_SHIFT, 2, 403}, {wxMOD_SHIFT, 1, 202},
+    };
+    wxUIActionSimulator sim;
+    editor->SetFocus();
+    PumpEvents();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "entry " << step.entry);
+        sim.Char(WXK_F4, step.modifiers);
+        EXPECT_TRUE(WaitFor([&] {
+            return list->GetItemState(step.entry, wxLIST_STATE_SELECTED) != 0;
+        }));
+        EXPECT_EQ(1, list->GetSelectedItemCount());
+        EXPECT_EQ(std::vector<int>{step.line}, MarkedLines());
+        EXPECT_EQ(editor->PositionFromLine(step.line - 1), editor->GetCurrentPos());
+        const int first = editor->GetFirstVisibleLine();
+        EXPECT_TRUE(first <= step.line - 1 && step.line - 1 < first + editor->LinesOnScreen())
+            << "line " << step.line << " is in view";
+    }
 }
 
 TEST_F(AssembleTest, PathsAreNeitherSplitNorInterpreted)

@@ -11,7 +11,13 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <csignal>
+
+#include <wx/stopwatch.h>
+#include <wx/uiaction.h>
+
 #include "assemblerrunner.h"
+#include "assemblingdialog.h"
 #include "guitest.h"
 
 namespace {
@@ -58,23 +64,71 @@ TEST(AssemblerRunner, ReturnsTheExitCodeAndTheLinesOfBothStreams)
                                      wxString::FromUTF8("error:1:Ya se está efecuando")}),
               Lines(runner.GetErrorLines()));
     EXPECT_EQ(std::vector<wxString>{"Unrecognized character: (35) #"},
-              Lines(runner.GetOutputLines()));
+              Lines(runner.GetOutputTail()));
+    EXPECT_EQ(0u, runner.GetMoreErrorCount());
+    EXPECT_EQ(wxString(), runner.GetFailureReason());
 }
 
-TEST(AssemblerRunner, ReportsFailuresToRun)
+TEST(AssemblerRunner, SaysWhyItFailed)
 {
-    FakeAssembler fake("echo 'Fichero no encontrado: x'; exit 2");
-    AssemblerRunner exitsWithTwo(fake.program);
-    EXPECT_EQ(2, exitsWithTwo.Run("x"));
+    // Each case: the script's body (none: no script at all), the result,
+    // and texts the reason must hold.
+    struct Case {
+        const char* what;
+        const char* body;
+        int result;
+        std::vector<wxString> reason;
+    };
+    const Case cases[] = {
+        {"exit code and the message on standard output",
+         "echo 'Error al crear el fichero de salida'; exit 3", 3,
+         {"exit code 3", "\nError al crear el fichero de salida"}},
+        {"only the last lines of standard output",
+         "i=0; while [ $i -lt 100 ]; do echo \"line $i\"; i=$((i+1)); done; exit 2", 2,
+         {"exit code 2", "\nline 99"}},
+        {"stopped by a signal", "kill -SEGV $$", -1, {"signal 11"}},
+        {"not a program", nullptr, -1, {"could not be started", "Exec format error"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeAssembler fake(c.body ? c.body : "");
+        if (!c.body)
+            WriteBytes(fake.program, std::string("\x7f" "ELF garbage", 12));
+        AssemblerRunner runner(fake.program);
+        EXPECT_EQ(c.result, runner.Run("x"));
+        for (const wxString& part : c.reason)
+            EXPECT_TRUE(runner.GetFailureReason().Contains(part)) << runner.GetFailureReason();
+        EXPECT_FALSE(runner.GetFailureReason().Contains("line 94"))
+            << "older output is not kept";
+    }
+}
 
+TEST(AssemblerRunner, SaysWhereItLookedForAMissingAssembler)
+{
+    FakeAssembler fake("exit 0");
     AssemblerRunner missing(fake.folder + "/no-such-program");
     EXPECT_EQ(wxString(), missing.FindAssembler());
     EXPECT_EQ(-1, missing.Run("x"));
     EXPECT_TRUE(missing.GetErrorLines().empty());
+    EXPECT_TRUE(missing.GetFailureReason().Contains(fake.folder + "/no-such-program"));
 
     // A file that is there but cannot be run.
     wxExecute("chmod -x " + fake.program, wxEXEC_SYNC);
-    EXPECT_EQ(-1, exitsWithTwo.Run("x"));
+    AssemblerRunner notExecutable(fake.program);
+    EXPECT_EQ(-1, notExecutable.Run("x"));
+
+    // The usual search: beside the program, then the PATH.
+    const wxString beside = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+    if (!wxFileExists(beside + "/tarnic")) {
+        wxString savedPath;
+        wxGetEnv("PATH", &savedPath);
+        wxSetEnv("PATH", fake.folder);
+        AssemblerRunner searching;
+        EXPECT_EQ(-1, searching.Run("x"));
+        wxSetEnv("PATH", savedPath);
+        EXPECT_TRUE(searching.GetFailureReason().Contains("(" + beside + ")"));
+        EXPECT_TRUE(searching.GetFailureReason().Contains("(" + fake.folder + ")"));
+    }
 }
 
 TEST(AssemblerRunner, ClearsTheLinesOfTheRunBefore)
@@ -112,15 +166,59 @@ TEST(AssemblerRunner, PassesThePathAsOneUninterpretedArgument)
         EXPECT_FALSE(wxFileExists(stray)) << stray;
 }
 
-TEST(AssemblerRunner, ReadsLongOutputWithoutBlocking)
+TEST(AssemblerRunner, KeepsABoundedPartOfAFloodOfOutput)
 {
-    FakeAssembler fake("i=0; while [ $i -lt 20000 ]; do echo \"error:$i:parse error\" >&2;"
-                       " echo \"out $i\"; i=$((i+1)); done");
+    // 64 MB on standard output in one line, and far more error lines than
+    // are kept, the last of them longer than any message.
+    FakeAssembler fake("head -c 67108864 /dev/zero | tr '\\0' '#' &\n"
+                       "i=0; while [ $i -lt 12000 ]; do echo \"error:$i:parse error\"; i=$((i+1));"
+                       " done >&2\n"
+                       "head -c 100000 /dev/zero | tr '\\0' 'x' >&2\n"
+                       "wait");
     AssemblerRunner runner(fake.program);
     EXPECT_EQ(0, runner.Run("x"));
-    ASSERT_EQ(20000u, runner.GetErrorLines().size());
-    EXPECT_EQ("error:19999:parse error", runner.GetErrorLines().Last());
-    EXPECT_EQ(20000u, runner.GetOutputLines().size());
+    ASSERT_EQ(AssemblerRunner::kMaxErrorLines, runner.GetErrorLines().size());
+    EXPECT_EQ("error:9999:parse error", runner.GetErrorLines().Last());
+    EXPECT_EQ(2001u, runner.GetMoreErrorCount());
+    ASSERT_EQ(1u, runner.GetOutputTail().size());
+    EXPECT_LE(runner.GetOutputTail()[0].length(), 1000u) << "a line is cut";
+}
+
+TEST(AssemblerRunner, OffersCancelForAnAssemblerThatDoesNotEnd)
+{
+    // exec: the process Cancel stops is the one that would hang.
+    FakeAssembler fake("echo error:1:x >&2; exec sleep 600");
+    AssemblerRunner runner(fake.program);
+    wxWindow* shown = nullptr;
+    wxStopWatch clock;
+    long shownAfter = 0;
+    wxTimer script;
+    script.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (!wxDynamicCast(window, AssemblingDialog) || !window->IsShownOnScreen())
+                continue;
+            shown = window;
+            shownAfter = clock.Time();
+            script.Stop();
+            // The box's own button, clicked as a user would.
+            wxWindow* cancel = window->FindWindow(wxID_CANCEL);
+            wxUIActionSimulator sim;
+            sim.MouseMove(cancel->GetScreenRect().GetPosition() + cancel->GetSize() / 2);
+            sim.MouseClick();
+            return;
+        }
+    });
+    script.Start(50);
+    EXPECT_EQ(-1, runner.Run("x"));
+    script.Stop();
+    ASSERT_NE(nullptr, shown) << "no Assembling box";
+    EXPECT_GE(shownAfter, AssemblerRunner::kProgressDelayMs - 100);
+    EXPECT_TRUE(runner.WasCancelled());
+    EXPECT_EQ("The assembly was cancelled.", runner.GetFailureReason());
+    EXPECT_TRUE(runner.GetErrorLines().empty());
+    ASSERT_GT(runner.GetLastPid(), 0);
+    EXPECT_EQ(-1, kill(runner.GetLastPid(), 0)) << "the child is gone";
+    EXPECT_LT(clock.Time(), 20000);
 }
 
 TEST(AssemblerRunner, DisablesTheWindowsWhileItWaits)

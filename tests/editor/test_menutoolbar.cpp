@@ -5,8 +5,12 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
+
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
@@ -355,4 +359,102 @@ TEST_F(MenuToolbarTest, UnderlinesStayWhenTheDesktopAlwaysShowsThem)
     g_object_set(settings, "gtk-auto-mnemonics", TRUE, nullptr);
     frame->GetEventHandler()->ProcessEvent(changed);
     EXPECT_FALSE(bar->AreUnderlinesShown());
+}
+
+namespace {
+// Lets every dialog show for real and remembers the last one.
+class ShownDialogs : public wxModalDialogHook {
+public:
+    ShownDialogs() { Register(); }
+    ~ShownDialogs() override { Unregister(); }
+    wxDialog* last = nullptr;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        last = dialog;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// Screen centre of a menu item while its menu is open.
+wxPoint ItemCentre(wxMenuItem* item)
+{
+    GtkWidget* widget = item->GetMenuItem();
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(widget, &allocation);
+    int x = 0;
+    int y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(widget), &x, &y);
+    return wxPoint(x + allocation.x + allocation.width / 2, y + allocation.y + allocation.height / 2);
+}
+}
+
+TEST_F(MenuToolbarTest, TitlesRestWhileTheChosenCommandShowsItsDialog)
+{
+    wxMenuBar* menus = frame->GetMenuBar();
+    wxMenu* languages = menus->GetMenu(LANGUAGE_MENU);
+    wxMenuItem* language = languages->FindItemByPosition(languages->GetMenuItemCount() - 1);
+    // Choosing the ticked entry sends nothing.
+    ASSERT_GE(languages->GetMenuItemCount(), 2u);
+    languages->FindItemByPosition(0)->Check(true);
+    struct Case {
+        const char* what;
+        int menu;
+        std::function<void()> choose;
+        // For a choice in two keys: the state between them, and the second.
+        std::function<bool()> chosen = nullptr;
+        std::function<void()> confirm = nullptr;
+    };
+    const Case cases[] = {
+        {"Language > last entry", LANGUAGE_MENU,
+         [&] { Key(WXK_UP); },
+         [&] {
+             return gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(GtkMenu(LANGUAGE_MENU))) ==
+                    language->GetMenuItem();
+         },
+         [&] { Key(WXK_RETURN); }},
+        {"Help > About by mouse", HELP_MENU,
+         [&] {
+             sim.MouseMove(ItemCentre(menus->FindItem(wxID_ABOUT)));
+             sim.MouseClick();
+         }},
+        {"Help > About by keyboard", HELP_MENU, [&] { Key('a'); }},
+        {"File > Open with changes", FILE_MENU, [&] { Key('o'); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor->SetFocus();
+        editor->AddText("x");
+        ShownDialogs dialogs;
+        const bool byMouse = std::string(c.what).find("mouse") != std::string::npos ||
+                             c.menu == LANGUAGE_MENU;
+        const std::string failed = RunSteps({
+            {"start", nullptr, [&] {
+                 if (byMouse) {
+                     sim.MouseMove(Title(c.menu));
+                     sim.MouseClick();
+                 } else {
+                     const wxString title = menus->GetMenuLabel(c.menu);
+                     Key(wxTolower(title[title.Find('&') + 1]), wxMOD_ALT);
+                 }
+             }},
+            {"menu open", [&] { return IsOpen(c.menu); }, c.choose},
+            {"item chosen", c.chosen, c.confirm},
+            {"dialog up, frame inactive",
+             [&] { return dialogs.last != nullptr && !bar->IsFrameActive(); },
+             [&] {
+                 EXPECT_EQ(-1, bar->GetPressedItem()) << "the title is released";
+                 EXPECT_EQ(-1, bar->GetOpenMenuIndex());
+                 Key(WXK_ESCAPE);
+             }},
+            {"frame active again", [&] { return bar->IsFrameActive(); }, nullptr},
+        });
+        EXPECT_EQ(failed, "");
+        editor->SetSavePoint();
+        sim.MouseMove(ScreenCentre(editor, editor->GetClientRect()));
+        PumpEvents(100);
+    }
+    ResetConfig();
 }

@@ -19,7 +19,7 @@ TEST(StcClick, RemovesTheErrorMarkerAndPlacesTheCaret)
     frame->Show();
     ASSERT_TRUE(WaitFor([&] { return stc->IsShownOnScreen(); }));
     PumpEvents(200);
-    stc->MarkerAdd(2, ERROR_MARKER);
+    stc->MarkErrorLine(2);
     ASSERT_NE(0, stc->MarkerGet(2));
 
     const wxPoint target = stc->PointFromPosition(stc->PositionFromLine(3) + 2);

@@ -1,0 +1,64 @@
+#!/bin/sh
+# Kestrel's costs side by side, in real windows on a private X server:
+#   open       a 1,000,000-line source against the bare editor control
+#              taking its bytes (plus start-up), and against Geany when
+#              it is installed (it is not needed otherwise);
+#   keystroke  one typed character in that source against a 100-line one;
+#   assemble   Ctrl+A to the drawn list on 4,096 instructions, 500 errors
+#              and none;
+#   flood      peak memory while tarnic floods its output on 2 and 20 MB
+#              sources full of "#".
+# Usage: bench/editor.sh [build folder] [open|keystroke|assemble|flood ...]
+set -e
+cd "$(dirname "$0")/.."
+build=${1:-build}
+[ $# -gt 0 ] && shift
+parts=${*:-open keystroke assemble flood}
+if [ -z "$KESTREL_BENCH_INNER" ]; then
+    cmake --build "$build" --target editor_bench >/dev/null
+    export KESTREL_BENCH_INNER=1
+    exec tests/editor/with-display.sh sh "$0" "$build" $parts
+fi
+bench="$build/bin/editor_bench"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Settings of the run stay out of the user's.
+export HOME="$work" XDG_CONFIG_HOME="$work/config"
+
+awk -v n=1000000 -v labels=20000 -f bench/gen_source.awk > "$work/long.src"
+awk -v n=100 -v labels=10 -f bench/gen_source.awk > "$work/short.src"
+echo "long source: $(wc -l < "$work/long.src") lines, $(wc -c < "$work/long.src") bytes"
+
+for part in $parts; do
+    case $part in
+    open)
+        "$bench" open "$work/long.src" | tee "$work/open.txt"
+        if command -v geany >/dev/null; then
+            start=$(date +%s.%N)
+            geany --new-instance --no-session --config="$work/geany" "$work/long.src" >/dev/null 2>&1 &
+            geany=$!
+            # Its title names the file once the file is loaded.
+            xdotool search --sync --name 'long\.src' >/dev/null
+            end=$(date +%s.%N)
+            kill $geany 2>/dev/null || true
+            wait $geany 2>/dev/null || true
+            kestrel=$(awk '/Kestrel total/ { print $4 }' "$work/open.txt")
+            awk -v k="$kestrel" -v s="$start" -v e="$end" 'BEGIN {
+                g = e - s
+                printf "open: Geany %.3f s to show the file; ratio Kestrel/Geany %.3f (target at most 0.100)\n", g, k / g }'
+        else
+            echo "open: Geany is not installed; no comparison (apt-get install geany)"
+        fi
+        ;;
+    keystroke) "$bench" keystroke "$work/long.src" "$work/short.src" ;;
+    assemble)
+        "$bench" assemble "$work" 0
+        "$bench" assemble "$work" 500
+        ;;
+    flood)
+        "$bench" flood "$work" 2
+        "$bench" flood "$work" 20
+        ;;
+    *) echo "unknown part $part" >&2; exit 2 ;;
+    esac
+done
