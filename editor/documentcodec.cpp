@@ -111,12 +111,17 @@ bool DocumentCodec::Load(wxStyledTextCtrl& editor, const wxString& path)
     // Loading is no edit: with undo collection off the control keeps no
     // second copy of the text for undoing it, and with the room allocated
     // first it copies the text once.
+    // Nor is it a change to be notified: the toolkit would copy the whole
+    // text into a wide string for the event.
+    const int eventMask = editor.GetModEventMask();
+    editor.SetModEventMask(0);
     editor.SetUndoCollection(false);
     editor.ClearAll();
     editor.Allocate(static_cast<int>(bytes.size()) + 1);
     // The raw calls take a length, so NUL bytes get in like any other.
     editor.AddTextRaw(bytes.data(), static_cast<int>(bytes.size()));
     editor.SetUndoCollection(true);
+    editor.SetModEventMask(eventMask);
     editor.EmptyUndoBuffer();
     editor.SetSavePoint();
     editor.GotoPos(0);

@@ -18,8 +18,11 @@
 #include "app.h"
 #include "assemblerrunner.h"
 #include "errornavigator.h"
+#include "checkdecorator.h"
+#include "checkreport.h"
 #include "languagecatalogs.h"
 #include "menutoolbar.h"
+#include "microinstructionpanel.h"
 #include "programpath.h"
 #include "rebar.h"
 #include "rebarcontainer.h"
@@ -34,6 +37,7 @@ namespace {
 // Size of the window on first start; the position is left to the desktop.
 const wxSize kDefaultFrameSize(800, 600);
 const int kErrorListHeight = 120;
+const int kMicroinstructionWidth = 420;
 }
 
 wxBEGIN_EVENT_TABLE(MainFrame, wxRebarFrame)
@@ -51,12 +55,16 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxRebarFrame)
     EVT_MENU(ID_ASSEMBLE, MainFrame::OnAssemble)
     EVT_MENU(ID_NEXT_ERROR, MainFrame::OnGoToError)
     EVT_MENU(ID_PREVIOUS_ERROR, MainFrame::OnGoToError)
+    EVT_MENU(ID_CHECK_WHILE_TYPING, MainFrame::OnCheckWhileTyping)
+    EVT_MENU(ID_MICROINSTRUCTION, MainFrame::OnShowMicroinstruction)
     EVT_MENU(wxID_HELP, MainFrame::OnHelp)
     EVT_MENU(wxID_ABOUT, MainFrame::OnAbout)
     EVT_MENU_RANGE(ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST, MainFrame::OnLanguage)
     EVT_STC_CHARADDED(ID_EDITOR, MainFrame::OnCharAdded)
     EVT_STC_SAVEPOINTREACHED(ID_EDITOR, MainFrame::OnSavePoint)
     EVT_STC_SAVEPOINTLEFT(ID_EDITOR, MainFrame::OnSavePoint)
+    EVT_STC_MODIFIED(ID_EDITOR, MainFrame::OnModified)
+    EVT_STC_UPDATEUI(ID_EDITOR, MainFrame::OnEditorUpdateUI)
     EVT_CLOSE(MainFrame::OnClose)
     EVT_LIST_ITEM_ACTIVATED(ID_ERROR_LIST, MainFrame::OnErrorActivated)
     EVT_UPDATE_UI_RANGE(wxID_NEW, wxID_PASTE, MainFrame::OnUpdateUI)
@@ -87,9 +95,12 @@ MainFrame::MainFrame(wxWindow* parent)
     wxToolBar* toolBar = CreateTools();
 
     CreateClientArea();
+    SetupChecking();
     diskWatch = std::make_unique<DiskChangeWatch>(*this, *editor, [this](const wxString& path) {
         const bool loaded = codec.Load(*editor, path);
         UpdateTitle();
+        // A load sends no change notification; the new text needs its check.
+        ScheduleCheck(true);
         return loaded;
     });
 
@@ -106,7 +117,8 @@ MainFrame::MainFrame(wxWindow* parent)
     PlaceChildren();
     clientPanel->Layout();
     wxSplitterWindow* splitter = static_cast<wxSplitterWindow*>(editor->GetParent());
-    splitter->SplitHorizontally(editor, errorList, -kErrorListHeight);
+    splitter->SplitHorizontally(editor, bottomSplitter, -kErrorListHeight);
+    bottomSplitter->SplitVertically(errorList, microPanel, -kMicroinstructionWidth);
 
     Show(true);
     menuToolbar->SetFocus();
@@ -155,6 +167,13 @@ wxMenuBar* MainFrame::CreateMenus()
                           _("Go to the line of the next error in the list"));
     assemblerMenu->Append(ID_PREVIOUS_ERROR, _("&Previous Error\tShift+F4"),
                           _("Go to the line of the previous error in the list"));
+    assemblerMenu->AppendSeparator();
+    assemblerMenu->AppendCheckItem(ID_CHECK_WHILE_TYPING, _("Check While &Typing"),
+                                   _("Mark the errors in the text while you type"));
+    assemblerMenu->Check(ID_CHECK_WHILE_TYPING, true);
+    assemblerMenu->AppendCheckItem(ID_MICROINSTRUCTION, _("&Microinstruction"),
+                                   _("Show or hide the microinstruction under the caret"));
+    assemblerMenu->Check(ID_MICROINSTRUCTION, true);
     menuBar->Append(assemblerMenu, _("&Assembler"));
 
     wxMenu* languageMenu = new wxMenu;
@@ -214,7 +233,14 @@ void MainFrame::CreateClientArea()
     editor = new Stc(splitter, ID_EDITOR);
     SetupEditor(editor);
 
-    errorList = new wxListCtrl(splitter, ID_ERROR_LIST, wxDefaultPosition, wxDefaultSize,
+    // The error list and the microinstruction panel share the lower pane.
+    bottomSplitter = new wxSplitterWindow(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                          wxSP_LIVE_UPDATE, "bottomSplitter");
+    bottomSplitter->SetMinimumPaneSize(40);
+    // The error list takes every change of the window's width.
+    bottomSplitter->SetSashGravity(1.0);
+    microPanel = new MicroinstructionPanel(bottomSplitter, ID_MICROINSTRUCTION_PANEL);
+    errorList = new wxListCtrl(bottomSplitter, ID_ERROR_LIST, wxDefaultPosition, wxDefaultSize,
                                wxLC_REPORT, wxDefaultValidator, "listCtrl");
     errorList->InsertColumn(0, _("Line"), wxLIST_FORMAT_LEFT, 50);
     errorList->InsertColumn(1, _("Error"), wxLIST_FORMAT_LEFT, 500);
@@ -223,6 +249,22 @@ void MainFrame::CreateClientArea()
     splitter->SetSashGravity(1.0);
     sizer->Add(splitter, 1, wxEXPAND | wxALL, 0);
     clientPanel->SetSizer(sizer);
+}
+
+void MainFrame::SetupChecking()
+{
+    checkDecorator = std::make_unique<CheckDecorator>(*editor);
+    checkRunner = std::make_unique<CheckRunner>(
+        [this] { return CheckedSource(); },
+        [this](const CheckRunner::Result& result) { OnCheckFinished(result); });
+    // An empty document holds no statement, and needs no check to say so.
+    microPanel->SetListing({});
+}
+
+void MainFrame::SetAssemblerProgram(const wxString& program)
+{
+    assemblerProgram = program;
+    checkRunner->SetAssembler(program);
 }
 
 void MainFrame::BuildLanguageMenu(wxMenu* menu)
@@ -260,10 +302,11 @@ void MainFrame::SetupEditor(Stc* stc)
     stc->SetCaretWidth(2);
     stc->MarkerDefine(ERROR_MARKER, wxSTC_MARK_BACKGROUND, wxColour(255, 255, 255),
                       wxColour(255, 255, 0));
-    // The title follows the save-point notifications. A change notification
-    // would make the toolkit copy every inserted text into a wide string
-    // (a whole file on loading) for nobody, so none is asked for.
-    stc->SetModEventMask(0);
+    // The title follows the save-point notifications; only checking while
+    // typing needs to hear of changes, and only of text coming and going.
+    // Loading turns even these off (see DocumentCodec::Load), since the
+    // toolkit copies every inserted text into a wide string for the event.
+    stc->SetModEventMask(wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT);
 }
 
 // --- Geometry --------------------------------------------------------------
@@ -384,6 +427,7 @@ bool MainFrame::OpenDocument(const wxString& path)
     fileName = path;
     diskWatch->Remember(path);
     UpdateTitle();
+    ScheduleCheck(true);
     fileHistory.AddFileToHistory(path);
     return true;
 }
@@ -523,6 +567,120 @@ void MainFrame::OnSavePoint(wxStyledTextEvent&)
 {
     // The star is all the title shows of the text, and it changes only here.
     UpdateTitle();
+}
+
+void MainFrame::OnModified(wxStyledTextEvent& event)
+{
+    if (!(event.GetModificationType() & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)))
+        return;
+    // New lines move every statement below them: the old listing would
+    // show the wrong one until the next check.
+    ScheduleCheck(event.GetLinesAdded() != 0);
+}
+
+void MainFrame::ScheduleCheck(bool linesMoved)
+{
+    if (!checkWhileTyping)
+        return;
+    if (editor->GetLength() == 0) {
+        // Nothing written yet is no error worth a mark.
+        checkRunner->Cancel();
+        checkDecorator->Clear();
+        microPanel->SetListing({});
+        return;
+    }
+    if (linesMoved)
+        microPanel->SetState(MicroinstructionPanel::State::Checking);
+    checkRunner->Schedule();
+}
+
+void MainFrame::OnEditorUpdateUI(wxStyledTextEvent& event)
+{
+    event.Skip();
+    UpdateMicroinstruction();
+}
+
+void MainFrame::UpdateMicroinstruction()
+{
+    if (!microPanel->IsShownOnScreen())
+        return;
+    const int pos = editor->GetCurrentPos();
+    const int line = editor->LineFromPosition(pos);
+    const wxCharBuffer text = editor->GetLineRaw(line);
+    microPanel->ShowCaret(line + 1, std::string(text.data(), text.length()),
+                          pos - editor->PositionFromLine(line));
+}
+
+std::string MainFrame::CheckedSource() const
+{
+    const wxCharBuffer raw = editor->GetTextRaw();
+    std::string text(raw.data(), raw.length());
+    // Assembled as it would be saved; a character that Latin-1 cannot hold
+    // leaves the text as UTF-8, where the assembler reports it anyway.
+    if (codec.GetEncoding() == DocumentCodec::Encoding::Latin1) {
+        std::string bytes;
+        std::size_t bad = 0;
+        if (DocumentCodec::Utf8ToLatin1(text, bytes, bad))
+            return bytes;
+    }
+    return text;
+}
+
+void MainFrame::OnCheckFinished(const CheckRunner::Result& result)
+{
+    using State = MicroinstructionPanel::State;
+    if (result.status != CheckRunner::Result::Status::Done) {
+        checkDecorator->Clear();
+        microPanel->SetState(State::Failed);
+        // Said once, not after every pause in typing.
+        if (!checkFailureShown)
+            SetStatusText(result.status == CheckRunner::Result::Status::TimedOut
+                              ? _("Checking while typing failed: tarnic took too long")
+                              : _("Checking while typing failed: tarnic could not be run"),
+                          0);
+        checkFailureShown = true;
+        return;
+    }
+    if (checkFailureShown)
+        SetStatusText(wxEmptyString, 0);
+    checkFailureShown = false;
+    const wxCharBuffer raw = editor->GetTextRaw();
+    const CheckReport report(result.errors, result.notes, result.listing,
+                             std::string(raw.data(), raw.length()));
+    checkDecorator->Show(report.GetDiagnostics());
+    if (report.SecondPassStopped())
+        microPanel->SetState(State::SecondPassStopped);
+    else if (!report.ListingValid())
+        microPanel->SetState(State::Failed);
+    else
+        microPanel->SetListing(report.GetEntries());
+    UpdateMicroinstruction();
+}
+
+void MainFrame::OnCheckWhileTyping(wxCommandEvent& event)
+{
+    checkWhileTyping = event.IsChecked();
+    checkFailureShown = false;
+    if (checkWhileTyping) {
+        microPanel->SetState(MicroinstructionPanel::State::Checking);
+        if (editor->GetLength() > 0)
+            checkRunner->RunNow();
+        return;
+    }
+    checkRunner->Cancel();
+    checkDecorator->Clear();
+    microPanel->SetState(MicroinstructionPanel::State::Off);
+}
+
+void MainFrame::OnShowMicroinstruction(wxCommandEvent& event)
+{
+    if (!event.IsChecked()) {
+        bottomSplitter->Unsplit(microPanel);
+        return;
+    }
+    if (!bottomSplitter->IsSplit())
+        bottomSplitter->SplitVertically(errorList, microPanel, -kMicroinstructionWidth);
+    UpdateMicroinstruction();
 }
 
 // --- Assembler, language, help -------------------------------------------------

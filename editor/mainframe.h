@@ -8,6 +8,7 @@
 
 #include <wx/filehistory.h>
 
+#include "checkrunner.h"
 #include "diskchangewatch.h"
 #include "documentcodec.h"
 #include "frameplacement.h"
@@ -20,7 +21,10 @@ class wxPanel;
 class wxStyledTextEvent;
 class wxRebar;
 class wxRebarHeightEvent;
+class wxSplitterWindow;
 class wxToolBar;
+class CheckDecorator;
+class MicroinstructionPanel;
 class RebarContainer;
 class Stc;
 
@@ -35,7 +39,10 @@ enum {
     ID_LANGUAGE_FIRST = 124,
     ID_LANGUAGE_LAST = 274,
     ID_NEXT_ERROR = 280,
-    ID_PREVIOUS_ERROR = 281
+    ID_PREVIOUS_ERROR = 281,
+    ID_CHECK_WHILE_TYPING = 300,
+    ID_MICROINSTRUCTION = 301,
+    ID_MICROINSTRUCTION_PANEL = 302
 };
 
 class MainFrame : public wxRebarFrame {
@@ -62,7 +69,11 @@ public:
     const wxString& GetFileName() const { return fileName; }
     // The assembler that Assemble runs; empty finds tarnic beside the program
     // or on the PATH.
-    void SetAssemblerProgram(const wxString& program) { assemblerProgram = program; }
+    void SetAssemblerProgram(const wxString& program);
+
+    CheckRunner& GetCheckRunner() { return *checkRunner; }
+    CheckDecorator& GetCheckDecorator() { return *checkDecorator; }
+    MicroinstructionPanel* GetMicroinstructionPanel() const { return microPanel; }
 
 private:
     wxMenuBar* CreateMenus();
@@ -76,6 +87,10 @@ private:
     bool WriteDocument();
     static wxString FileWildcard();
     void UpdateStatusField(int field, const wxString& text);
+    void SetupChecking();
+    std::string CheckedSource() const;
+    void OnCheckFinished(const CheckRunner::Result& result);
+    void UpdateMicroinstruction();
 
     void OnOpen(wxCommandEvent& event);
     void OnNew(wxCommandEvent& event);
@@ -92,6 +107,12 @@ private:
     void OnSavePoint(wxStyledTextEvent& event);
     void OnGoToError(wxCommandEvent& event);
     void ShowAssemblerFailure(const AssemblerRunner& runner);
+    void OnModified(wxStyledTextEvent& event);
+    // Checks the text again after the pause, or clears the marks of an empty one.
+    void ScheduleCheck(bool linesMoved);
+    void OnEditorUpdateUI(wxStyledTextEvent& event);
+    void OnCheckWhileTyping(wxCommandEvent& event);
+    void OnShowMicroinstruction(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnErrorActivated(wxListEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
@@ -110,6 +131,14 @@ private:
     wxString assemblerProgram;
     // Remembers the encoding of the file on disk, so a save writes it back alike.
     DocumentCodec codec;
+    // Checking while typing: the runner, the marks it leaves in the text and
+    // the panel that decodes the microinstruction under the caret.
+    wxSplitterWindow* bottomSplitter = nullptr;
+    MicroinstructionPanel* microPanel = nullptr;
+    std::unique_ptr<CheckRunner> checkRunner;
+    std::unique_ptr<CheckDecorator> checkDecorator;
+    bool checkWhileTyping = true;
+    bool checkFailureShown = false;
     FramePlacement placement;
     std::unique_ptr<DiskChangeWatch> diskWatch;
 

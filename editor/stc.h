@@ -4,8 +4,9 @@
 
 #include <wx/stc/stc.h>
 
-// The only marker the editor uses: a yellow line background on the line of
-// an assembler error.
+// The Assemble command's marker: a yellow line background on the line of
+// an assembler error. The marks of checking while typing use other numbers
+// (see CheckDecorator).
 enum { ERROR_MARKER = 1 };
 
 class Stc : public wxStyledTextCtrl {

@@ -312,7 +312,10 @@ TEST_F(AssembleTest, AssemblerThatDoesNotEndCanBeCancelled)
 {
     Open(Write("faults.src", kFaulty));
     // Long enough to stand for ever, short enough not to hang the tests.
-    frame->SetAssemblerProgram(WriteScript(folder, "echo $$ > \"$(dirname \"$0\")/pid\"; exec sleep 30"));
+    // Checking while typing runs the same program with -l; only the
+    // Assemble command's run is the one to cancel.
+    frame->SetAssemblerProgram(WriteScript(
+        folder, "[ \"$1\" = -l ] && exit 1\necho $$ > \"$(dirname \"$0\")/pid\"; exec sleep 30"));
     frame->GetEditor()->SetFocus();
     PumpEvents();
     wxString cancelledText;

@@ -1,0 +1,46 @@
+// What one background check found, in the editor's terms: the error lines
+// and the unrecognised characters to mark, and the microinstructions of the
+// listing.
+#ifndef KESTREL_CHECKREPORT_H
+#define KESTREL_CHECKREPORT_H
+
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "listingreader.h"
+
+class CheckReport {
+public:
+    struct Diagnostic {
+        bool warning;  // an unrecognised character rather than an error
+        int line;      // counted from 1, as the assembler counts
+        int start;     // byte range in the document; for errors the line's text
+        int end;
+        wxString message;
+    };
+
+    // errors and notes are tarnic's standard error and output, listing its
+    // listing file; text is the document as the editor holds it (UTF-8),
+    // the same text that was assembled.
+    CheckReport(const std::string& errors, const std::string& notes, const std::string& listing,
+                const std::string& text);
+
+    const std::vector<Diagnostic>& GetDiagnostics() const { return diagnostics; }
+    const std::vector<ListingEntry>& GetEntries() const { return entries; }
+    // A syntax error ends the first pass, and no microinstruction is made.
+    bool SecondPassStopped() const { return secondPassStopped; }
+    bool ListingValid() const { return listingValid; }
+
+private:
+    void AddErrors(const std::string& errors, const std::string& text);
+    void AddUnrecognised(const std::string& text);
+
+    std::vector<Diagnostic> diagnostics;
+    std::vector<ListingEntry> entries;
+    bool secondPassStopped = false;
+    bool listingValid = false;
+};
+
+#endif
