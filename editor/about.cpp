@@ -10,6 +10,7 @@
 #include <wx/stattext.h>
 
 #include "hyperlink.h"
+#include "languagefolder.h"
 #include "programpath.h"
 #include "resources.h"
 
@@ -54,8 +55,13 @@ wxString DAbout::WebsiteAddress()
 wxString DAbout::UserGuideAddress()
 {
     // The guide is in the data folder, which depends on where the program
-    // runs from, so the address is found at run time.
-    return wxFileName::FileNameToURL(wxFileName(GetDataDir() + "/" + kGuidePage));
+    // runs from, so the address is found at run time; the pages in the
+    // interface language when there are such.
+    const wxFileName english(GetDataDir() + "/" + kGuidePage);
+    const wxLocale* locale = wxGetLocale();
+    const wxFileName translated = locale == nullptr ? wxFileName()
+        : FindInLanguageFolder(english.GetPath(), locale->GetLanguage(), english.GetFullName());
+    return wxFileName::FileNameToURL(translated.IsOk() ? translated : english);
 }
 
 DAbout::DAbout(wxWindow* parent)

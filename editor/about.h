@@ -13,7 +13,8 @@ public:
     // The page the link opens: the configured address, or else the user
     // guide installed beside the program, so that the link works offline.
     static wxString WebsiteAddress();
-    // The first page of the user guide beside the program, as a file address.
+    // The first page of the user guide beside the program, in the interface
+    // language when it is translated, as a file address.
     static wxString UserGuideAddress();
 
 private:

@@ -11,6 +11,7 @@
 #include <wx/log.h>
 
 #include "commandline.h"
+#include "languagefolder.h"
 #include "mainframe.h"
 #include "programpath.h"
 #include "settingsstore.h"
@@ -65,17 +66,32 @@ void App::PrepareRuntime()
     wxFileSystem::AddHandler(new wxZipFSHandler);
     // The help window's texts come from the catalogs: locale first.
     InitLocale();
-    CreateHelpController();
+    LoadHelpBook(locale.GetLanguage());
 }
 
-void App::CreateHelpController()
+wxFileName App::HelpBookFor(int language)
 {
-    const wxFileName book(GetDataDir(), kHelpBook);
+    // A translated book lives with the language's catalogs.
+    const wxFileName translated =
+        FindInLanguageFolder(GetDataDir() + "/" + kCatalogFolder, language, kHelpBook);
+    if (translated.IsOk())
+        return translated;
+    return wxFileName(GetDataDir(), kHelpBook);
+}
+
+void App::LoadHelpBook(int language)
+{
+    if (helpController) {
+        helpController->Quit();
+        delete helpController;
+    }
     helpController = new wxHtmlHelpController(wxHF_DEFAULT_STYLE);
     // The help window's size and fonts are its own business, not the
     // editor's settings.
-    helpSettings = SettingsStore::OpenSideStore(kHelpSettings);
+    if (helpSettings == nullptr)
+        helpSettings = SettingsStore::OpenSideStore(kHelpSettings);
     helpController->UseConfig(helpSettings);
+    const wxFileName book = HelpBookFor(language);
     // A missing book must not stop start-up; F1 reports it when asked.
     if (book.FileExists()) {
         wxLogNull quiet;

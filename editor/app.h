@@ -1,9 +1,11 @@
 // The application object: program identity, configuration store, locale with
-// its catalogs and the help controller, then the main window.
+// its catalogs and the help controller with the book in the interface
+// language, then the main window.
 #ifndef KESTREL_APP_H
 #define KESTREL_APP_H
 
 #include <wx/app.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 
 class wxConfigBase;
@@ -22,8 +24,12 @@ public:
     // it on their own and build windows as they need them.
     void PrepareRuntime();
 
+    // Replaces the help controller by one holding the book in the given
+    // language (a wxLanguage), or the English book when it has none.
+    void LoadHelpBook(int language);
+
 private:
-    void CreateHelpController();
+    static wxFileName HelpBookFor(int language);
     void InitLocale();
     void TranslateToolkitTexts(int language);
 

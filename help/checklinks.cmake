@@ -1,6 +1,9 @@
-# Checks the help book's sources: every page named in the contents, the
-# index and the links exists, every #anchor is defined on its page, and
-# every page is listed in the project file.
+# Checks the help book's sources in HELP_DIR: every page named in the
+# contents, the index and the links exists, every #anchor is defined on its
+# page, and every page is listed in the project file. With REFERENCE_DIR
+# (the book it translates), every page and anchor of that book must be
+# there as well, so that no text goes untranslated and links into the book
+# work in both languages.
 file(GLOB pages RELATIVE ${HELP_DIR} ${HELP_DIR}/*.html)
 file(READ ${HELP_DIR}/kestrel.hhp project)
 set(failures "")
@@ -41,6 +44,25 @@ foreach(page ${pages})
     string(APPEND failures "${page} is not in the contents\n")
   endif()
 endforeach()
+
+if(DEFINED REFERENCE_DIR)
+  file(GLOB referencePages RELATIVE ${REFERENCE_DIR} ${REFERENCE_DIR}/*.html)
+  foreach(page ${referencePages})
+    if(NOT EXISTS ${HELP_DIR}/${page})
+      string(APPEND failures "${page} is not translated\n")
+      continue()
+    endif()
+    file(READ ${REFERENCE_DIR}/${page} referenceText)
+    file(READ ${HELP_DIR}/${page} text)
+    string(REGEX MATCHALL "<a name=\"[^\"]*\">" anchors "${referenceText}")
+    foreach(anchor ${anchors})
+      string(FIND "${text}" "${anchor}" found)
+      if(found EQUAL -1)
+        string(APPEND failures "${page} lacks ${anchor} of the page it translates\n")
+      endif()
+    endforeach()
+  endforeach()
+endif()
 
 if(NOT failures STREQUAL "")
   message(FATAL_ERROR "${failures}")

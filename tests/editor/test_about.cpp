@@ -163,6 +163,14 @@ TEST(AboutBox, LinksToTheWebsiteOrElseTheUserGuideBesideTheProgram)
     EXPECT_TRUE(link->HasFlag(wxALIGN_CENTRE_HORIZONTAL));
 }
 
+TEST(AboutBox, LinksToTheUserGuideInTheInterfaceLanguage)
+{
+    SpanishLocale spanish;
+    const wxString guide = GetDataDir() + "/guide/es/index.html";
+    EXPECT_TRUE(wxFileName::FileExists(guide)) << "the build puts the Spanish guide there";
+    EXPECT_EQ(wxFileName::FileNameToURL(wxFileName(guide)), DAbout::UserGuideAddress());
+}
+
 TEST(AboutBox, IsTranslatedExceptForNamesAndAddress)
 {
     std::vector<wxString> english;

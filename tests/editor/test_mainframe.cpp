@@ -1,11 +1,16 @@
 // The main window as a whole: first start, layout, shortcuts with the focus
-// in the editor, help, remembered geometry and recent files.
+// in the editor, help in the interface language, remembered geometry and
+// recent files.
 #include <gtest/gtest.h>
 
 #include <wx/config.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
+#include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -188,6 +193,67 @@ TEST_F(MainFrameTest, F1OpensTheHelpBookAndTheHelpWindowGoesWithTheFrame)
     frame = nullptr;
     EXPECT_TRUE(wxTopLevelWindows.empty());
     wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
+}
+
+namespace {
+// The interface in another language as the application sets it up at
+// start-up from the stored choice: locale, catalogs and the help book of
+// that language. The English start-up state returns when it ends.
+class InterfaceLanguage {
+public:
+    explicit InterfaceLanguage(int language)
+    {
+        // Without the system locale the toolkit warns, and still loads the
+        // catalogs.
+        wxLogNull quiet;
+        locale.Init(language, wxLOCALE_LOAD_DEFAULT);
+        locale.AddCatalog("messages");
+        wxGetApp().LoadHelpBook(locale.GetLanguage());
+    }
+    ~InterfaceLanguage() { wxGetApp().LoadHelpBook(wxGetApp().GetLocale().GetLanguage()); }
+
+private:
+    wxLocale locale;
+};
+}
+
+TEST_F(MainFrameTest, F1OpensTheGuideInTheLanguageOfTheInterface)
+{
+    const wxString english = "Kestrel user guide";
+    const wxString spanish = wxString::FromUTF8("Gu\xc3\xad" "a del usuario de Kestrel");
+    const struct {
+        int language;
+        wxString title;
+        wxString book;
+    } cases[] = {
+        {wxLANGUAGE_SPANISH, spanish, "/Lang/es/kestrel.htb"},
+        // A regional variant reads its language's book.
+        {wxLANGUAGE_SPANISH_MEXICAN, spanish, "/Lang/es/kestrel.htb"},
+        // A language without a book of its own falls back to English.
+        {wxLANGUAGE_GERMAN, english, "/kestrel.htb"},
+        {wxLANGUAGE_ENGLISH, english, "/kestrel.htb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(wxLocale::GetLanguageCanonicalName(c.language).ToStdString());
+        InterfaceLanguage language(c.language);
+        frame = OpenMainFrame();
+        sim.Char(WXK_F1);
+        wxHtmlHelpController* help = wxGetApp().GetHelpController();
+        ASSERT_TRUE(WaitFor([&] { return help->GetFrame() && help->GetFrame()->IsShown(); }, 5000));
+        wxHtmlWindow* page = help->GetFrame()->GetHelpWindow()->GetHtmlWindow();
+        EXPECT_TRUE(WaitFor([&] { return page->GetOpenedPageTitle() == c.title; }, 5000))
+            << page->GetOpenedPageTitle();
+        const wxString opened = page->GetOpenedPage();
+        EXPECT_TRUE(opened.Contains(c.book + "#zip:index.html")) << opened;
+        EXPECT_EQ(c.title == spanish, opened.Contains("/Lang/")) << opened;
+        // The contents, read from the book's own table, are in its language.
+        const wxHtmlHelpDataItems& contents = help->GetHelpData()->GetContentsArray();
+        ASSERT_GE(contents.size(), 2u) << "the book, then its first page";
+        EXPECT_EQ(c.title, contents[1].name);
+        CloseMainFrame(frame);
+        frame = nullptr;
+        EXPECT_TRUE(WaitFor([] { return wxTopLevelWindows.empty(); }, 5000));
+    }
 }
 
 TEST_F(MainFrameTest, NormalGeometryIsStoredAtCloseAndRestored)

@@ -2,8 +2,8 @@
 # Installs the build into a scratch folder and checks the installed layout:
 # both programs in the bin folder, their data in the data folder and nothing
 # of it beside the programs, and the installed Kestrel finding it through its
-# own path: it starts in Spanish from the stored choice, opens the help with
-# F1 and assembles a source with the tarnic beside it.
+# own path: it starts in Spanish from the stored choice, opens the Spanish
+# help with F1 and assembles a source with the tarnic beside it.
 # Usage: check-install.sh <build dir> <bin dir> <data dir> <with-display.sh>
 set -eu
 build=$1 bindir=$2 datadir=$3 display=$4
@@ -17,7 +17,8 @@ usr="$root/dest/opt/kestrel-test"
 data="$usr/$datadir"
 
 for f in kestrel.htb guide/index.html guide/messages.html \
-         Lang/es/messages.mo Lang/es/wxstd.mo; do
+         Lang/es/messages.mo Lang/es/wxstd.mo Lang/es/kestrel.htb \
+         guide/es/index.html guide/es/messages.html; do
     [ -f "$data/$f" ] || fail "missing $datadir/$f"
 done
 for p in Kestrel tarnic; do
@@ -53,7 +54,7 @@ HOME="$root" XDG_CONFIG_HOME="$root/config" KESTREL="$root/links/Kestrel" WORK="
         xdotool search --name "Kestrel - \[Sin t" windowactivate --sync >/dev/null 2>&1
         sleep 0.5
         xdotool key F1
-        wait_for "Kestrel user guide" || { echo "FAIL: F1 opened no help book"; exit 1; }
+        wait_for "del usuario de Kestrel" || { echo "FAIL: F1 opened no Spanish help book"; exit 1; }
         xdotool search --name "Kestrel - \[Sin t" windowactivate --sync >/dev/null 2>&1
         sleep 0.5
         xdotool type --delay 20 "program installed nop end"
