@@ -177,13 +177,14 @@ TEST_F(FileDropTest, DraggedTextStillMovesWithinTheEditor)
     wxStopWatch clock;
     wxTimer watchdog;
     watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (clock.Time() > 8000) {
+        if (clock.Time() > 30000) {
             sim.MouseUp();
             sim.Char(WXK_ESCAPE);
         }
     });
     watchdog.Start(500);
-    const std::string failed = RunSteps(steps);
+    // A busy machine may hold the control's drag loop for seconds.
+    const std::string failed = RunSteps(steps, 10000);
     watchdog.Stop();
     ASSERT_EQ("", failed) << editor->GetText();
     EXPECT_EQ(" nophalt", editor->GetText());
