@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <iostream>
 
 #include <wx/config.h>
 #include <wx/filename.h>
@@ -9,6 +10,7 @@
 #include <wx/html/helpctrl.h>
 #include <wx/log.h>
 
+#include "commandline.h"
 #include "languagefolder.h"
 #include "mainframe.h"
 #include "programpath.h"
@@ -23,9 +25,25 @@ const char* const kHelpSettings = "Kestrel-help.conf";
 bool App::OnInit()
 {
     PrepareRuntime();
+    // After the locale, so that --help answers in the interface language.
+    CommandLine commandLine;
+    commandLine.Parse(argv.GetArguments(), std::cout, std::cerr);
+    if (!commandLine.ShouldRun()) {
+        earlyExitCode = commandLine.GetExitCode();
+        return true;
+    }
     MainFrame* frame = new MainFrame(nullptr);
     frame->Show(true);
+    if (!commandLine.GetFile().empty())
+        frame->OpenStartupFile(commandLine.GetFile());
     return true;
+}
+
+int App::OnRun()
+{
+    if (earlyExitCode >= 0)
+        return earlyExitCode;
+    return wxApp::OnRun();
 }
 
 int App::OnExit()

@@ -14,6 +14,7 @@ class wxHtmlHelpController;
 class App : public wxApp {
 public:
     bool OnInit() override;
+    int OnRun() override;
     int OnExit() override;
 
     wxLocale& GetLocale() { return locale; }
@@ -35,6 +36,9 @@ private:
     wxLocale locale;
     wxHtmlHelpController* helpController = nullptr;
     wxConfigBase* helpSettings = nullptr;
+    // Set when the command line was answered (--help) or refused: the
+    // program ends with this code without showing a window.
+    int earlyExitCode = -1;
 };
 
 wxDECLARE_APP(App);

@@ -7,6 +7,7 @@
 #include <wx/settings.h>
 #include <wx/html/helpctrl.h>
 #include <wx/listctrl.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -17,10 +18,14 @@
 #include "about.h"
 #include "app.h"
 #include "assemblerrunner.h"
+#include "filedroptarget.h"
+#include "findreplace.h"
+#include "gotolinedialog.h"
 #include "errornavigator.h"
 #include "checkdecorator.h"
 #include "checkreport.h"
 #include "languagecatalogs.h"
+#include "linenumbermargin.h"
 #include "menutoolbar.h"
 #include "microinstructionpanel.h"
 #include "programpath.h"
@@ -52,6 +57,12 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxRebarFrame)
     EVT_MENU(wxID_CUT, MainFrame::OnEdit)
     EVT_MENU(wxID_COPY, MainFrame::OnEdit)
     EVT_MENU(wxID_PASTE, MainFrame::OnEdit)
+    EVT_MENU(wxID_SELECTALL, MainFrame::OnEdit)
+    EVT_MENU(wxID_FIND, MainFrame::OnSearch)
+    EVT_MENU(wxID_REPLACE, MainFrame::OnSearch)
+    EVT_MENU(ID_FIND_NEXT, MainFrame::OnSearch)
+    EVT_MENU(ID_FIND_PREVIOUS, MainFrame::OnSearch)
+    EVT_MENU(ID_GOTO_LINE, MainFrame::OnGoToLine)
     EVT_MENU(ID_ASSEMBLE, MainFrame::OnAssemble)
     EVT_MENU(ID_NEXT_ERROR, MainFrame::OnGoToError)
     EVT_MENU(ID_PREVIOUS_ERROR, MainFrame::OnGoToError)
@@ -103,6 +114,13 @@ MainFrame::MainFrame(wxWindow* parent)
         ScheduleCheck(true);
         return loaded;
     });
+    findReplace = std::make_unique<FindReplace>(
+        this, *editor, [this](const wxString& text) { SetStatusText(text, 0); });
+    // Files dropped from a file manager; the editor also keeps its own
+    // dragging of text.
+    auto openDropped = [this](const wxString& path) { OpenDroppedFile(path); };
+    editor->SetDropTarget(new FileDropTarget(editor, openDropped, editor));
+    errorList->SetDropTarget(new FileDropTarget(errorList, openDropped));
 
     menuToolbar->SetMenuBar(menuBar);
     menuToolbar->SetSize(menuToolbar->GetButtonsSize());
@@ -159,6 +177,16 @@ wxMenuBar* MainFrame::CreateMenus()
                      _("Copy the selected text to the clipboard and erase it"));
     editMenu->Append(wxID_COPY, _("&Copy\tCtrl+C"), _("Copy the selected text to the clipboard"));
     editMenu->Append(wxID_PASTE, _("&Paste\tCtrl+V"), _("Paste text from the clipboard"));
+    // Ctrl+A is Assemble.
+    editMenu->Append(wxID_SELECTALL, _("Select &All\tCtrl+Shift+A"), _("Select the whole text"));
+    editMenu->AppendSeparator();
+    editMenu->Append(wxID_FIND, _("&Find...\tCtrl+F"), _("Find a text"));
+    editMenu->Append(ID_FIND_NEXT, _("Find &Next\tF3"), _("Find the next match of the last search"));
+    editMenu->Append(ID_FIND_PREVIOUS, _("Find Pre&vious\tShift+F3"),
+                     _("Find the previous match of the last search"));
+    editMenu->Append(wxID_REPLACE, _("R&eplace...\tCtrl+H"), _("Find a text and replace it"));
+    editMenu->AppendSeparator();
+    editMenu->Append(ID_GOTO_LINE, _("&Go to Line...\tCtrl+G"), _("Move to a line by its number"));
     menuBar->Append(editMenu, _("&Edit"));
 
     wxMenu* assemblerMenu = new wxMenu;
@@ -201,6 +229,8 @@ wxToolBar* MainFrame::CreateTools()
         {wxID_SEPARATOR, nullptr, wxString()},
         {wxID_CUT, "BMP_CUT", _("Cut")},      {wxID_COPY, "BMP_COPY", _("Copy")},
         {wxID_PASTE, "BMP_PASTE", _("Paste")},
+        {wxID_SEPARATOR, nullptr, wxString()},
+        {ID_ASSEMBLE, "BMP_ASSEMBLE", _("Assemble")},
     };
     wxToolBar* toolBar =
         new wxToolBar(rebar, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -302,6 +332,7 @@ void MainFrame::SetupEditor(Stc* stc)
     stc->SetCaretWidth(2);
     stc->MarkerDefine(ERROR_MARKER, wxSTC_MARK_BACKGROUND, wxColour(255, 255, 255),
                       wxColour(255, 255, 0));
+    LineNumberMargin::Attach(*stc);
     // The title follows the save-point notifications; only checking while
     // typing needs to hear of changes, and only of text coming and going.
     // Loading turns even these off (see DocumentCodec::Load), since the
@@ -422,6 +453,11 @@ bool MainFrame::WriteDocument()
 
 bool MainFrame::OpenDocument(const wxString& path)
 {
+    // A folder opens like a file but reads as nonsense (or as endless).
+    if (wxFileName::DirExists(path)) {
+        wxLogError(_("'%s' is a folder, not a file."), path);
+        return false;
+    }
     if (!codec.Load(*editor, path))
         return false;
     fileName = path;
@@ -430,6 +466,24 @@ bool MainFrame::OpenDocument(const wxString& path)
     ScheduleCheck(true);
     fileHistory.AddFileToHistory(path);
     return true;
+}
+
+void MainFrame::OpenStartupFile(const wxString& path)
+{
+    if (wxFileName::Exists(path)) {
+        // A file that cannot be read was reported; the document stays untitled.
+        OpenDocument(path);
+        return;
+    }
+    fileName = path;
+    UpdateTitle();
+}
+
+bool MainFrame::OpenDroppedFile(const wxString& path)
+{
+    if (!QuerySaveChanges())
+        return false;
+    return OpenDocument(path);
 }
 
 void MainFrame::ClearErrorMarker()
@@ -521,8 +575,25 @@ void MainFrame::OnEdit(wxCommandEvent& event)
     case wxID_CUT: editor->Cut(); break;
     case wxID_COPY: editor->Copy(); break;
     case wxID_PASTE: editor->Paste(); break;
+    case wxID_SELECTALL: editor->SelectAll(); break;
     default: break;
     }
+}
+
+void MainFrame::OnSearch(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case wxID_FIND: findReplace->ShowFind(); break;
+    case wxID_REPLACE: findReplace->ShowReplace(); break;
+    case ID_FIND_NEXT: findReplace->FindNext(); break;
+    case ID_FIND_PREVIOUS: findReplace->FindPrevious(); break;
+    default: break;
+    }
+}
+
+void MainFrame::OnGoToLine(wxCommandEvent&)
+{
+    GoToLineDialog::Run(this, *editor);
 }
 
 void MainFrame::OnUpdateUI(wxUpdateUIEvent& event)

@@ -15,6 +15,7 @@
 #include "rebarframe.h"
 
 class AssemblerRunner;
+class FindReplace;
 class wxListCtrl;
 class wxListEvent;
 class wxPanel;
@@ -40,6 +41,9 @@ enum {
     ID_LANGUAGE_LAST = 274,
     ID_NEXT_ERROR = 280,
     ID_PREVIOUS_ERROR = 281,
+    ID_FIND_NEXT = 290,
+    ID_FIND_PREVIOUS = 291,
+    ID_GOTO_LINE = 292,
     ID_CHECK_WHILE_TYPING = 300,
     ID_MICROINSTRUCTION = 301,
     ID_MICROINSTRUCTION_PANEL = 302
@@ -59,6 +63,11 @@ public:
     bool SaveDocumentAs();
     void ClearErrorMarker();
     void MarkErrorLine(int line);
+    // The file named on the command line: opened when it exists, otherwise
+    // the new document takes its name, so that Save creates it there.
+    void OpenStartupFile(const wxString& path);
+    // A file dropped onto the window, after the question about unsaved changes.
+    bool OpenDroppedFile(const wxString& path);
 
     Stc* GetEditor() const { return editor; }
     wxListCtrl* GetErrorList() const { return errorList; }
@@ -67,6 +76,7 @@ public:
     RebarContainer* GetBandContainer() const { return bandContainer; }
     wxFileHistory& GetFileHistory() { return fileHistory; }
     const wxString& GetFileName() const { return fileName; }
+    FindReplace& GetFindReplace() { return *findReplace; }
     // The assembler that Assemble runs; empty finds tarnic beside the program
     // or on the PATH.
     void SetAssemblerProgram(const wxString& program);
@@ -99,6 +109,8 @@ private:
     void OnRecentFile(wxCommandEvent& event);
     void OnQuit(wxCommandEvent& event);
     void OnEdit(wxCommandEvent& event);
+    void OnSearch(wxCommandEvent& event);
+    void OnGoToLine(wxCommandEvent& event);
     void OnAssemble(wxCommandEvent& event);
     void OnHelp(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
@@ -141,6 +153,7 @@ private:
     bool checkFailureShown = false;
     FramePlacement placement;
     std::unique_ptr<DiskChangeWatch> diskWatch;
+    std::unique_ptr<FindReplace> findReplace;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -52,6 +52,13 @@ tool bmp_paste \
     -fill white -draw "rectangle 6,6 14,15" \
     -stroke '#8090a0' -draw "line 8,9 12,9" -draw "line 8,11 12,11" -draw "line 8,13 12,13"
 
+tool bmp_assemble \
+    -fill none -stroke '#808080' \
+    -draw "line 5,1 5,14" -draw "line 8,1 8,14" -draw "line 11,1 11,14" \
+    -draw "line 1,5 14,5" -draw "line 1,8 14,8" -draw "line 1,11 14,11" \
+    -fill '#303030' -stroke '#101010' -draw "rectangle 3,3 12,12" \
+    -fill '#50e050' -stroke none -draw "polygon 5,4 11,8 5,12"
+
 # The icon: a falcon's head in profile over a blue tile, in three small sizes.
 icon() {
     s=$1

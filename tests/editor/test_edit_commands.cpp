@@ -5,6 +5,8 @@
 
 #include <gtk/gtk.h>
 
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
@@ -241,3 +243,43 @@ TEST_F(EditCommands, ErrorMarkerIsSetMovedAndClearedByTyping)
 }
 
 } // namespace
+
+TEST_F(EditCommands, SelectAllIsCtrlShiftABesideAssembleOnCtrlA)
+{
+    Type("nop;\nhalt");
+    Press('A', wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_EQ(0, editor->GetSelectionStart());
+    EXPECT_EQ(editor->GetLength(), editor->GetSelectionEnd());
+    EXPECT_TRUE(ToolEnabled(wxID_CUT));
+    Type("end");
+    EXPECT_EQ("end", editor->GetText());
+
+    wxMenuBar* bar = frame->GetMenuBar();
+    wxMenuItem* item = bar->GetMenu(bar->FindMenu("Edit"))->FindItem(wxID_SELECTALL);
+    ASSERT_NE(nullptr, item);
+    EXPECT_EQ("Select &All\tCtrl+Shift+A", item->GetItemLabel());
+}
+
+TEST_F(EditCommands, AssembleToolRunsTheAssemblerAndFollowsTheMenuEntry)
+{
+    const wxString folder = wxFileName::CreateTempFileName("kestrel-tool");
+    wxRemoveFile(folder);
+    wxMkdir(folder);
+    const wxString path = folder + "/prog.src";
+    WriteBytes(path, "program demo\nnop\nend\n");
+    frame->OpenStartupFile(path);
+    frame->SetAssemblerProgram(TARNIC_PATH);
+
+    wxTEST_DIALOG(
+        {
+            ClickTool(ID_ASSEMBLE);
+            EXPECT_TRUE(WaitFor([&] { return wxFileExists(folder + "/prog.mic"); }, 5000));
+            PumpEvents(200);
+        },
+        wxExpectModal<wxMessageDialog>(wxID_OK).Describe("the success box"));
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+
+    // Whatever disables the menu entry disables the button with it.
+    frame->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, ID_ASSEMBLE);
+    EXPECT_FALSE(ToolEnabled(ID_ASSEMBLE));
+}

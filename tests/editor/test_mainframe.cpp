@@ -91,13 +91,14 @@ TEST_F(MainFrameTest, FirstStartShowsAnUntitledDocumentBelowTwoBandRows)
     EXPECT_EQ(frame->GetStatusBar()->GetId(), ID_STATUS_BAR);
 }
 
-TEST_F(MainFrameTest, ToolBarHasTheEightCommandsWithTransparentImages)
+TEST_F(MainFrameTest, ToolBarHasTheNineCommandsWithTransparentImages)
 {
     frame = OpenMainFrame();
     wxToolBar* tools = wxDynamicCast(wxWindow::FindWindowByName("toolbar", frame), wxToolBar);
     ASSERT_TRUE(tools);
-    const int ids[] = {wxID_NEW, wxID_OPEN, wxID_SAVE, wxID_SEPARATOR, wxID_UNDO, wxID_REDO,
-                       wxID_SEPARATOR, wxID_CUT, wxID_COPY, wxID_PASTE};
+    const int ids[] = {wxID_NEW,   wxID_OPEN, wxID_SAVE,  wxID_SEPARATOR, wxID_UNDO,
+                       wxID_REDO,  wxID_SEPARATOR, wxID_CUT, wxID_COPY,  wxID_PASTE,
+                       wxID_SEPARATOR, ID_ASSEMBLE};
     ASSERT_EQ(tools->GetToolsCount(), WXSIZEOF(ids));
     for (size_t i = 0; i < WXSIZEOF(ids); ++i) {
         const wxToolBarToolBase* tool = tools->GetToolByPos(static_cast<int>(i));
@@ -143,6 +144,10 @@ TEST_F(MainFrameTest, MenuShortcutsWorkWithTheFocusInTheEditor)
         {'Z', wxMOD_CONTROL, wxID_UNDO},  {'Y', wxMOD_CONTROL, wxID_REDO},
         {'X', wxMOD_CONTROL, wxID_CUT},   {'C', wxMOD_CONTROL, wxID_COPY},
         {'V', wxMOD_CONTROL, wxID_PASTE}, {'A', wxMOD_CONTROL, ID_ASSEMBLE},
+        {'A', wxMOD_CONTROL | wxMOD_SHIFT, wxID_SELECTALL},
+        {'F', wxMOD_CONTROL, wxID_FIND},  {WXK_F3, wxMOD_NONE, ID_FIND_NEXT},
+        {WXK_F3, wxMOD_SHIFT, ID_FIND_PREVIOUS}, {'H', wxMOD_CONTROL, wxID_REPLACE},
+        {'G', wxMOD_CONTROL, ID_GOTO_LINE},
         {WXK_F1, wxMOD_NONE, wxID_HELP},
     };
     for (const auto& shortcut : shortcuts) {

@@ -1,0 +1,177 @@
+// The command line: a file to open (blanks and a leading dash included),
+// --help and --version in the interface language, wrong command lines; and
+// what the main window does with the file: open it, name a new document
+// after it, or report it and stay untitled.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/uiaction.h>
+
+#include "commandline.h"
+#include "guitest.h"
+#include "logcapture.h"
+#include "mainframe.h"
+#include "stc.h"
+#include "testdialogs.h"
+
+namespace {
+
+struct Outcome {
+    bool run;
+    int exitCode;
+    wxString file;
+    std::string out;
+    std::string err;
+};
+
+Outcome Parse(std::vector<const char*> args)
+{
+    wxArrayString array;
+    array.push_back("Kestrel");
+    for (const char* arg : args)
+        array.push_back(wxString::FromUTF8(arg));
+    std::ostringstream out;
+    std::ostringstream err;
+    CommandLine commandLine;
+    commandLine.Parse(array, out, err);
+    return {commandLine.ShouldRun(), commandLine.GetExitCode(), commandLine.GetFile(), out.str(),
+            err.str()};
+}
+
+wxString InCurrentFolder(const wxString& name)
+{
+    return wxFileName::GetCwd() + wxFileName::GetPathSeparator() + name;
+}
+
+TEST(CommandLine, FileNamesBecomeAbsolutePaths)
+{
+    const struct {
+        std::vector<const char*> args;
+        wxString file;
+    } cases[] = {
+        {{}, ""},
+        {{"prog.src"}, InCurrentFolder("prog.src")},
+        {{"my prog.src"}, InCurrentFolder("my prog.src")},
+        {{"--", "-prog.src"}, InCurrentFolder("-prog.src")},
+        {{"/tmp/a b/prog.src"}, "/tmp/a b/prog.src"},
+        {{"pr\xC3\xB3logo.src"}, InCurrentFolder(wxString::FromUTF8("pr\xC3\xB3logo.src"))},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Parse(c.args);
+        EXPECT_TRUE(outcome.run) << c.file;
+        EXPECT_EQ(c.file, outcome.file);
+        EXPECT_EQ("", outcome.out + outcome.err);
+    }
+}
+
+TEST(CommandLine, HelpAndVersionAnswerAndEnd)
+{
+    const Outcome help = Parse({"--help"});
+    EXPECT_FALSE(help.run);
+    EXPECT_EQ(0, help.exitCode);
+    EXPECT_NE(std::string::npos, help.out.find("Usage: Kestrel")) << help.out;
+    EXPECT_NE(std::string::npos, help.out.find("--version")) << help.out;
+    EXPECT_NE(std::string::npos, help.out.find("Write -- before a file name")) << help.out;
+    EXPECT_EQ("", help.err);
+    EXPECT_EQ(0, Parse({"-h"}).exitCode);
+
+    const Outcome version = Parse({"--version"});
+    EXPECT_FALSE(version.run);
+    EXPECT_EQ(0, version.exitCode);
+    EXPECT_EQ("Kestrel " KESTREL_TEST_VERSION "\n", version.out);
+}
+
+TEST(CommandLine, WrongCommandLinesAreRefusedWithTheUsage)
+{
+    const std::vector<const char*> wrong[] = {{"-prog.src"}, {"--bogus"}, {"a.src", "b.src"}};
+    for (const auto& args : wrong) {
+        const Outcome outcome = Parse(args);
+        EXPECT_FALSE(outcome.run) << args[0];
+        EXPECT_EQ(1, outcome.exitCode);
+        EXPECT_EQ("", outcome.out);
+        EXPECT_NE(std::string::npos, outcome.err.find("Usage: Kestrel")) << outcome.err;
+    }
+    EXPECT_NE(std::string::npos, Parse({"-prog.src"}).err.find("Unknown option")) << Parse({"-prog.src"}).err;
+}
+
+TEST(CommandLine, HelpSpeaksTheInterfaceLanguage)
+{
+    wxLocale locale;
+    {
+        wxLogNull quiet;
+        locale.Init(wxLANGUAGE_SPANISH, wxLOCALE_LOAD_DEFAULT);
+    }
+    ASSERT_TRUE(locale.AddCatalog("messages"));
+    const Outcome help = Parse({"--help"});
+    EXPECT_NE(std::string::npos, help.out.find("muestra esta ayuda y termina")) << help.out;
+    EXPECT_NE(std::string::npos, help.out.find("Escriba -- delante")) << help.out;
+    const Outcome wrong = Parse({"--bogus"});
+    EXPECT_EQ(std::string::npos, wrong.err.find("Unknown option")) << wrong.err;
+}
+
+class StartupFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = wxFileName::CreateTempFileName("kestrel-cmdline");
+        wxRemoveFile(folder);
+        wxMkdir(folder);
+        frame = OpenMainFrame();
+    }
+    void TearDown() override
+    {
+        CloseMainFrame(frame);
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    }
+
+    MainFrame* frame = nullptr;
+    wxString folder;
+    wxUIActionSimulator sim;
+    UnexpectedDialogGuard guard;
+};
+
+TEST_F(StartupFileTest, ExistingFileWithBlanksAndADashIsOpened)
+{
+    const wxString path = folder + "/-my first prog.src";
+    WriteBytes(path, "program demo\nnop\nend\n");
+    frame->OpenStartupFile(path);
+    EXPECT_EQ(path, frame->GetFileName());
+    EXPECT_EQ("program demo\nnop\nend\n", frame->GetEditor()->GetText());
+    EXPECT_EQ("Kestrel - [" + path + "]", frame->GetTitle());
+    EXPECT_EQ(path, frame->GetFileHistory().GetHistoryFile(0));
+}
+
+TEST_F(StartupFileTest, MissingFileNamesANewDocumentThatSaveCreates)
+{
+    const wxString path = folder + "/new prog.src";
+    frame->OpenStartupFile(path);
+    EXPECT_EQ(path, frame->GetFileName());
+    EXPECT_EQ("", frame->GetEditor()->GetText());
+    EXPECT_EQ("Kestrel - [" + path + "]", frame->GetTitle());
+    EXPECT_FALSE(wxFileName::Exists(path));
+
+    ASSERT_TRUE(WaitFor([&] { return frame->GetEditor()->HasFocus(); }));
+    sim.Text("halt");
+    PumpEvents(100);
+    // Saved without asking for a name.
+    sim.Char('S', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([&] { return wxFileName::FileExists(path); }));
+    EXPECT_EQ("halt", ReadBytes(path));
+    EXPECT_EQ("Kestrel - [" + path + "]", frame->GetTitle());
+}
+
+TEST_F(StartupFileTest, UnreadableFileIsReportedAndTheDocumentStaysUntitled)
+{
+    // A folder exists but cannot be read as a file.
+    LogCapture log;
+    frame->OpenStartupFile(folder);
+    EXPECT_FALSE(log.errors.empty());
+    EXPECT_EQ("", frame->GetFileName());
+    EXPECT_EQ("Kestrel - [Untitled]", frame->GetTitle());
+}
+
+} // namespace

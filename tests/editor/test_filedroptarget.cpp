@@ -1,0 +1,193 @@
+// Dropping files onto the main window: a real drag from another window of
+// this process, carried by the X server's drag and drop like one from a
+// file manager. The save question comes first when the text was changed.
+#include <gtest/gtest.h>
+
+#include <wx/dataobj.h>
+#include <wx/dnd.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/panel.h>
+#include <wx/stopwatch.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include "guitest.h"
+#include "mainframe.h"
+#include "stc.h"
+#include "testdialogs.h"
+
+namespace {
+
+// A window that starts dragging the given files when pressed, as a file
+// manager does.
+class DragSource : public wxFrame {
+public:
+    DragSource() : wxFrame(nullptr, wxID_ANY, "drag source", wxPoint(900, 50), wxSize(200, 150))
+    {
+        panel = new wxPanel(this);
+        panel->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) {
+            wxFileDataObject data;
+            for (const wxString& file : files)
+                data.AddFile(file);
+            wxDropSource source(data, panel);
+            result = source.DoDragDrop(wxDrag_CopyOnly);
+            finished = true;
+        });
+        Show();
+    }
+
+    std::vector<wxString> files;
+    wxPanel* panel;
+    wxDragResult result = wxDragNone;
+    bool finished = false;
+};
+
+class FileDropTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = wxFileName::CreateTempFileName("kestrel-drop");
+        wxRemoveFile(folder);
+        wxMkdir(folder);
+        frame = OpenMainFrame();
+        frame->SetSize(50, 50, 800, 600);
+        source = new DragSource;
+        ASSERT_TRUE(WaitFor([&] { return source->IsShownOnScreen(); }));
+        PumpEvents(200);
+    }
+
+    void TearDown() override
+    {
+        source->Destroy();
+        CloseMainFrame(frame);
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    }
+
+    wxString Write(const wxString& name, const std::string& text)
+    {
+        const wxString path = folder + "/" + name;
+        WriteBytes(path, text);
+        return path;
+    }
+
+    // Presses on the source, moves across to target and lets go there.
+    std::string Drag(const std::vector<wxString>& files, wxWindow* target)
+    {
+        source->files = files;
+        source->finished = false;
+        const wxPoint from = ScreenCentre(source->panel, source->panel->GetClientRect());
+        const wxPoint to = ScreenCentre(target, target->GetClientRect());
+        std::vector<Step> steps = {
+            {"press on the source", nullptr, [=] {
+                 sim.MouseMove(from);
+                 sim.MouseDown();
+             }},
+        };
+        for (int i = 1; i <= 8; ++i) {
+            const wxPoint at = from + (to - from) * i / 8;
+            steps.push_back({"move", After(60), [=] { sim.MouseMove(at); }});
+        }
+        steps.push_back({"wiggle over the target", After(100), [=] { sim.MouseMove(to + wxPoint(3, 3)); }});
+        steps.push_back({"let go", After(150), [=] { sim.MouseUp(); }});
+        steps.push_back({"drag finished", [this] { return source->finished; }, nullptr});
+        return RunSteps(steps);
+    }
+
+    MainFrame* frame = nullptr;
+    DragSource* source = nullptr;
+    wxString folder;
+    wxUIActionSimulator sim;
+};
+
+TEST_F(FileDropTest, DroppedFileOpensInAnUnchangedDocument)
+{
+    UnexpectedDialogGuard guard;
+    const wxString first = Write("first prog.src", "program first\nend\n");
+    const wxString second = Write("second.src", "program second\nend\n");
+    ASSERT_EQ("", Drag({first, second}, frame->GetEditor()));
+    EXPECT_EQ(wxDragCopy, source->result);
+    // Only the first of several files.
+    ASSERT_TRUE(WaitFor([&] { return frame->GetFileName() == first; }));
+    EXPECT_EQ("program first\nend\n", frame->GetEditor()->GetText());
+    EXPECT_EQ("Kestrel - [" + first + "]", frame->GetTitle());
+    EXPECT_EQ(first, frame->GetFileHistory().GetHistoryFile(0));
+
+    // The error list takes drops as well.
+    ASSERT_EQ("", Drag({second}, frame->GetErrorList()));
+    EXPECT_TRUE(WaitFor([&] { return frame->GetFileName() == second; }));
+}
+
+TEST_F(FileDropTest, DropOverAModifiedDocumentAsksFirst)
+{
+    const wxString path = Write("prog.src", "program dropped\nend\n");
+    Stc* editor = frame->GetEditor();
+    editor->SetFocus();
+    editor->AddText("nop");
+    ASSERT_TRUE(editor->GetModify());
+
+    // Cancel keeps the changed text.
+    wxTEST_DIALOG(
+        {
+            ASSERT_EQ("", Drag({path}, editor));
+            PumpEvents(300);
+        },
+        ExpectQuestion("Untitled", wxID_CANCEL));
+    EXPECT_EQ("nop", editor->GetText());
+    EXPECT_EQ("", frame->GetFileName());
+    EXPECT_TRUE(editor->GetModify());
+
+    // No drops the changes and opens the file.
+    wxTEST_DIALOG(
+        {
+            ASSERT_EQ("", Drag({path}, editor));
+            EXPECT_TRUE(WaitFor([&] { return frame->GetFileName() == path; }));
+        },
+        ExpectQuestion("Untitled", wxID_NO));
+    EXPECT_EQ("program dropped\nend\n", editor->GetText());
+    EXPECT_FALSE(editor->GetModify());
+}
+
+TEST_F(FileDropTest, DraggedTextStillMovesWithinTheEditor)
+{
+    UnexpectedDialogGuard guard;
+    Stc* editor = frame->GetEditor();
+    editor->SetText("halt nop");
+    editor->SetSelection(0, 4);
+    PumpEvents(200);
+    const wxPoint from = editor->ClientToScreen(editor->PointFromPosition(2)) +
+                         wxPoint(0, editor->TextHeight(0) / 2);
+    const wxPoint to = editor->ClientToScreen(editor->PointFromPosition(8)) +
+                       wxPoint(2, editor->TextHeight(0) / 2);
+    std::vector<Step> steps = {
+        {"press on the selection", nullptr, [=] {
+             sim.MouseMove(from);
+             sim.MouseDown();
+         }},
+    };
+    for (int i = 1; i <= 6; ++i) {
+        const wxPoint at = from + (to - from) * i / 6;
+        steps.push_back({"move", After(i == 1 ? 200 : 80), [=] { sim.MouseMove(at); }});
+    }
+    steps.push_back({"let go", After(200), [=] { sim.MouseUp(); }});
+    steps.push_back({"moved", [=] { return editor->GetText() != "halt nop"; }, nullptr});
+    // The control's drag runs a loop of its own; should the release be lost
+    // on a busy machine, end the drag so the test fails instead of hanging.
+    wxStopWatch clock;
+    wxTimer watchdog;
+    watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (clock.Time() > 8000) {
+            sim.MouseUp();
+            sim.Char(WXK_ESCAPE);
+        }
+    });
+    watchdog.Start(500);
+    const std::string failed = RunSteps(steps);
+    watchdog.Stop();
+    ASSERT_EQ("", failed) << editor->GetText();
+    EXPECT_EQ(" nophalt", editor->GetText());
+    EXPECT_EQ("", frame->GetFileName());
+}
+
+} // namespace
