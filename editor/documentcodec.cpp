@@ -3,6 +3,7 @@
 #include "safefilewriter.h"
 
 #include <wx/file.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/stc/stc.h>
@@ -161,6 +162,12 @@ void DocumentCodec::ReportUnwritable(wxStyledTextCtrl& editor, const wxString& p
 
 bool DocumentCodec::ReadFile(const wxString& path, std::string& bytes)
 {
+    // A folder opens like a file but reads as nonsense (or as endless);
+    // refused here, so opening and reloading alike are safe.
+    if (wxFileName::DirExists(path)) {
+        wxLogError(_("'%s' is a folder, not a file."), path);
+        return false;
+    }
     // wxFile reports open and read errors through the log itself.
     wxFile file;
     if (!file.Open(path, wxFile::read))

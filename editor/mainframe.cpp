@@ -453,11 +453,6 @@ bool MainFrame::WriteDocument()
 
 bool MainFrame::OpenDocument(const wxString& path)
 {
-    // A folder opens like a file but reads as nonsense (or as endless).
-    if (wxFileName::DirExists(path)) {
-        wxLogError(_("'%s' is a folder, not a file."), path);
-        return false;
-    }
     if (!codec.Load(*editor, path))
         return false;
     fileName = path;
