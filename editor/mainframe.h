@@ -11,12 +11,13 @@
 #include "checkrunner.h"
 #include "diskchangewatch.h"
 #include "documentcodec.h"
+#include "errorlist.h"
 #include "frameplacement.h"
 #include "rebarframe.h"
 
 class AssemblerRunner;
 class FindReplace;
-class wxListCtrl;
+class ErrorList;
 class wxListEvent;
 class wxPanel;
 class wxStyledTextEvent;
@@ -70,7 +71,7 @@ public:
     bool OpenDroppedFile(const wxString& path);
 
     Stc* GetEditor() const { return editor; }
-    wxListCtrl* GetErrorList() const { return errorList; }
+    ErrorList* GetErrorList() const { return errorList; }
     wxRebar* GetRebar() const { return rebar; }
     wxPanel* GetClientPanel() const { return clientPanel; }
     RebarContainer* GetBandContainer() const { return bandContainer; }
@@ -136,7 +137,7 @@ private:
     wxPanel* clientPanel = nullptr;
     RebarContainer* bandContainer = nullptr;
     Stc* editor = nullptr;
-    wxListCtrl* errorList = nullptr;
+    ErrorList* errorList = nullptr;
     wxString fileName;
     wxFileHistory fileHistory;
     std::vector<int> languageIds;
