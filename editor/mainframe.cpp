@@ -757,8 +757,12 @@ void MainFrame::OnAssemble(wxCommandEvent&)
 
     AssemblerRunner runner(assemblerProgram);
     const int result = runner.Run(fileName, this);
-    // The save dialog and the wait with disabled windows both take the
-    // keyboard away; it belongs in the text afterwards.
+    if (runner.WasCloseRequested()) {
+        Close();
+        return;
+    }
+    // The save dialog and a progress box take the keyboard away; it belongs
+    // in the text afterwards.
     editor->SetFocus();
     if (result != 0) {
         ShowAssemblerFailure(runner);
