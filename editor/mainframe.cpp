@@ -473,7 +473,7 @@ void MainFrame::OpenStartupFile(const wxString& path)
 
 bool MainFrame::OpenDroppedFile(const wxString& path)
 {
-    if (!QuerySaveChanges())
+    if (assembling || !QuerySaveChanges())
         return false;
     return OpenDocument(path);
 }
@@ -756,7 +756,9 @@ void MainFrame::OnAssemble(wxCommandEvent&)
     errorList->DeleteAllItems();
 
     AssemblerRunner runner(assemblerProgram);
+    assembling = true;
     const int result = runner.Run(fileName, this);
+    assembling = false;
     if (runner.WasCloseRequested()) {
         Close();
         return;

@@ -67,7 +67,8 @@ public:
     // The file named on the command line: opened when it exists, otherwise
     // the new document takes its name, so that Save creates it there.
     void OpenStartupFile(const wxString& path);
-    // A file dropped onto the window, after the question about unsaved changes.
+    // A file dropped onto the window, after the question about unsaved
+    // changes; refused while tarnic runs on the document.
     bool OpenDroppedFile(const wxString& path);
 
     Stc* GetEditor() const { return editor; }
@@ -151,6 +152,8 @@ private:
     std::unique_ptr<CheckRunner> checkRunner;
     std::unique_ptr<CheckDecorator> checkDecorator;
     bool checkWhileTyping = true;
+    // Drops still reach the window while it takes no other input.
+    bool assembling = false;
     bool checkFailureShown = false;
     FramePlacement placement;
     std::unique_ptr<DiskChangeWatch> diskWatch;

@@ -19,6 +19,7 @@
 #include "mainframe.h"
 #include "assemblingdialog.h"
 #include "assemblerrunner.h"
+#include "filedroptarget.h"
 #include "stc.h"
 #include "testdialogs.h"
 
@@ -375,6 +376,34 @@ TEST_F(AssembleTest, ClosingTheWindowWhileAssemblingStopsTarnicAndCloses)
     long pid = 0;
     ASSERT_TRUE(wxString(ReadBytes(folder + "/pid")).Trim().ToLong(&pid));
     EXPECT_EQ(-1, kill(static_cast<pid_t>(pid), 0)) << "the assembler is stopped";
+}
+
+TEST_F(AssembleTest, FileDroppedWhileAssemblingIsNotOpened)
+{
+    const wxString source = Write("faults.src", kFaulty);
+    const wxString dropped = Write("dropped.src", "program dropped\nend\n");
+    Open(source);
+    frame->SetAssemblerProgram(WriteScript(
+        folder, "[ \"$1\" = -l ] && exit 1\necho $$ > \"$(dirname \"$0\")/pid\"; sleep 0.6\n"
+                "touch \"${1%.src}.mic\""));
+    FileDropTarget* target = static_cast<FileDropTarget*>(frame->GetEditor()->GetDropTarget());
+    bool dropTaken = false;
+    wxTEST_DIALOG(
+        {
+            const std::string failed = RunSteps({
+                {"start", nullptr, [&] { frame->GetEditor()->SetFocus(); }},
+                {"assemble", After(100), [&] { wxUIActionSimulator().Char('a', wxMOD_CONTROL); }},
+                {"running", [&] { return wxFileExists(folder + "/pid"); },
+                 [&] { dropTaken = target->DropFiles(wxArrayString(1, &dropped)); }},
+                {"done", [&] { return wxFileExists(MicFile()); }, nullptr},
+            }, 5000);
+            EXPECT_EQ("", failed);
+            PumpEvents(300);
+        },
+        ExpectBox(kSuccess, wxICON_INFORMATION));
+    EXPECT_TRUE(dropTaken);
+    EXPECT_EQ(source, frame->GetFileName());
+    EXPECT_EQ(kFaulty, frame->GetEditor()->GetText());
 }
 
 TEST_F(AssembleTest, FloodOfErrorsIsListedUpToTheLimitWithACount)
