@@ -13,6 +13,9 @@
 namespace {
 
 const char* const kParseError = "parse error";
+// More marks than this help nobody read the text, and a file full of stray
+// characters would otherwise make millions of them.
+const std::size_t kMaxUnrecognisedMarks = 1000;
 
 // Line starts of text as the assembler counts lines: CR LF, LF and CR each
 // end one.
@@ -52,13 +55,12 @@ std::vector<std::string> SplitLines(const std::string& bytes)
 
 } // namespace
 
-CheckReport::CheckReport(const std::string& errors, const std::string& notes,
-                         const std::string& listing, const std::string& text)
+CheckReport::CheckReport(const std::string& errors, const std::string& listing,
+                         const std::string& text)
 {
     listingValid = ListingReader::Parse(listing, entries);
     AddErrors(errors, text);
-    if (!notes.empty())
-        AddUnrecognised(text);
+    AddUnrecognised(text);
 }
 
 void CheckReport::AddErrors(const std::string& errors, const std::string& text)
@@ -104,6 +106,7 @@ void CheckReport::AddUnrecognised(const std::string& text)
     SourceLexer::Classify(text.data(), text.size(), false, styles.data());
     const std::vector<int> starts = LineStarts(text);
     std::size_t line = 0;
+    std::size_t marks = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         while (line + 1 < starts.size() && starts[line + 1] <= static_cast<int>(i))
             ++line;
@@ -117,10 +120,17 @@ void CheckReport::AddUnrecognised(const std::string& text)
                 ++i;
             continue;
         }
+        if (++marks > kMaxUnrecognisedMarks)
+            return;
         // A character beyond ASCII is several bytes, each one unrecognised.
         std::size_t end = i + 1;
         if (static_cast<unsigned char>(c) >= 0xC0)
             while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+                ++end;
+        // A run of one stray character is one mark.
+        else
+            while (end < text.size() && text[end] == c
+                   && styles[end] == SourceLanguage::STYLE_DEFAULT)
                 ++end;
         const wxString shown = wxString::FromUTF8(text.data() + i, end - i);
         diagnostics.push_back({true, static_cast<int>(line) + 1, static_cast<int>(i),

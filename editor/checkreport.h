@@ -21,11 +21,10 @@ public:
         wxString message;
     };
 
-    // errors and notes are tarnic's standard error and output, listing its
-    // listing file; text is the document as the editor holds it (UTF-8),
-    // the same text that was assembled.
-    CheckReport(const std::string& errors, const std::string& notes, const std::string& listing,
-                const std::string& text);
+    // errors is tarnic's standard error, listing its listing file; text is
+    // the document as the editor holds it (UTF-8), the same text that was
+    // assembled. The unrecognised characters are found in the text itself.
+    CheckReport(const std::string& errors, const std::string& listing, const std::string& text);
 
     const std::vector<Diagnostic>& GetDiagnostics() const { return diagnostics; }
     const std::vector<ListingEntry>& GetEntries() const { return entries; }

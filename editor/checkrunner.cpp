@@ -21,10 +21,8 @@ namespace {
 
 const char* const kSourceName = "check.src";
 const char* const kListingName = "check.lst";
-const char* const kOutputName = "check.out";
 const char* const kErrorName = "check.err";
-const char* const kFolderFiles[] = {"check.src", "check.mic", "check.lst", "check.out",
-                                    "check.err"};
+const char* const kFolderFiles[] = {"check.src", "check.mic", "check.lst", "check.err"};
 const int kPollMs = 5;
 const int kDelayTimer = 1;
 const int kPollTimer = 2;
@@ -135,10 +133,12 @@ bool CheckRunner::Start()
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    const wxCharBuffer out = Path(kOutputName).fn_str();
     const wxCharBuffer err = Path(kErrorName).fn_str();
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.data(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // Standard output says no more than the report finds in the text
+    // itself, and a text full of stray characters makes it some sixty
+    // times the text's size: it is not kept.
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, err.data(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     // posix_spawn takes the arguments as modifiable strings.
     std::string programArg(program.fn_str());
@@ -189,7 +189,6 @@ void CheckRunner::Finish(Result::Status status)
     result.status = status;
     if (status == Result::Status::Done) {
         result.errors = ReadFile(Path(kErrorName), kMaxMessageBytes);
-        result.notes = ReadFile(Path(kOutputName), kMaxMessageBytes);
         result.listing = ReadFile(Path(kListingName), kMaxListingBytes);
         result.source = std::move(sourceBytes);
     }

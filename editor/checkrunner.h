@@ -23,7 +23,6 @@ public:
         enum class Status { Done, NotStarted, Failed, TimedOut };
         Status status = Status::NotStarted;
         std::string errors;   // standard error: "error:<line>:<message>" lines
-        std::string notes;    // standard output: notes on unrecognised characters
         std::string listing;  // the listing file
         std::string source;   // the bytes that were assembled
     };

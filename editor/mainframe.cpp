@@ -708,8 +708,7 @@ void MainFrame::OnCheckFinished(const CheckRunner::Result& result)
         SetStatusText(wxEmptyString, 0);
     checkFailureShown = false;
     const wxCharBuffer raw = editor->GetTextRaw();
-    const CheckReport report(result.errors, result.notes, result.listing,
-                             std::string(raw.data(), raw.length()));
+    const CheckReport report(result.errors, result.listing, std::string(raw.data(), raw.length()));
     checkDecorator->Show(report.GetDiagnostics());
     if (report.SecondPassStopped())
         microPanel->SetState(State::SecondPassStopped);

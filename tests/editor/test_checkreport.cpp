@@ -19,7 +19,7 @@ TEST(CheckReportTest, ErrorLinesMarkTheTextOfTheirLine)
                              "error:3:Identificador desconocido\n"
                              "error:2:N\xfamero de registro incorrecto\n"
                              "error:9:parse error\n",
-                             "", "; header\n", text);
+                             "; header\n", text);
     const auto& d = report.GetDiagnostics();
     ASSERT_EQ(d.size(), 3u);
     EXPECT_FALSE(d[0].warning);
@@ -38,7 +38,7 @@ TEST(CheckReportTest, ErrorLinesMarkTheTextOfTheirLine)
 
 TEST(CheckReportTest, ErrorsThatLetTheSecondPassRunKeepTheListing)
 {
-    const CheckReport report("error:2:Identificador desconocido\n", "",
+    const CheckReport report("error:2:Identificador desconocido\n",
                              "; h\n      2       2  0000  430000904000  0000\n",
                              "program p\njump(y)\nend\n");
     EXPECT_FALSE(report.SecondPassStopped());
@@ -53,7 +53,7 @@ TEST(CheckReportTest, UnrecognisedCharactersAreFoundWhereTheScannerFindsThem)
     // nothing inside a comment counts.
     const std::string text = "program p { #no $ here }\nr1 = $1F + %7, # ;\n"
                              "r2 = % $g } \xc3\xa1;\nend\n";
-    const CheckReport report("", "Unrecognized character: (35) #\n", "", text);
+    const CheckReport report("", "", text);
     std::vector<std::string> found;
     for (const auto& d : report.GetDiagnostics()) {
         EXPECT_TRUE(d.warning);
@@ -65,8 +65,27 @@ TEST(CheckReportTest, UnrecognisedCharactersAreFoundWhereTheScannerFindsThem)
     EXPECT_TRUE(report.GetDiagnostics()[4].message.Contains(wxString::FromUTF8("\xc3\xa1")));
 }
 
-TEST(CheckReportTest, NoNotesNoWarnings)
+TEST(CheckReportTest, StrayCharactersMakeFewMarksHoweverMany)
 {
-    const CheckReport report("", "", "", "program p\nr1 = r1 # r2\nend\n");
+    // A run of one character is one mark; "$$1" is a stray "$" and a number.
+    const std::string runs = "program p\nr1 = r2 ####### $$1 ;\nend\n";
+    const CheckReport merged("", "", runs);
+    std::vector<std::string> found;
+    for (const auto& d : merged.GetDiagnostics())
+        found.push_back(Range(runs, d));
+    EXPECT_EQ(found, (std::vector<std::string>{"#######", "$"}));
+
+    // Stray characters that differ each make a mark, up to a limit.
+    std::string many = "program p\n";
+    for (int i = 0; i < 100000; ++i)
+        many += "#@";
+    const CheckReport capped("", "", many + "\nend\n");
+    EXPECT_EQ(capped.GetDiagnostics().size(), 1000u);
+    EXPECT_EQ(Range(many, capped.GetDiagnostics().back()), "@");
+}
+
+TEST(CheckReportTest, ACleanTextHasNoMarks)
+{
+    const CheckReport report("", "", "program p { # in a comment }\nr1 = r1 + r2\nend\n");
     EXPECT_TRUE(report.GetDiagnostics().empty());
 }

@@ -2,6 +2,8 @@
 // it writes, and how it stops runs that are overtaken, hang or cannot start.
 #include <gtest/gtest.h>
 
+#include <wx/dir.h>
+
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -58,6 +60,8 @@ TEST_F(CheckRunnerTest, HandsOverWhatTheAssemblerWroteAndKeepsToItsFolder)
         "cp \"$2\" \"$(dirname \"$0\")/assembled\"\n"
         "printf 'error:2:Identificador desconocido\\n' >&2\n"
         "printf 'Unrecognized character: (35) #\\n'\n"
+        // What a text full of stray characters makes tarnic print.
+        "head -c 30000000 /dev/zero\n"
         "printf '; header\\n      2       2  0000  4E0000904000  0000\\n' > \"${2%.src}.lst\"\n"));
     source = "program p\r\nnop # \xe1\nend\n";
     runner->RunNow();
@@ -66,7 +70,6 @@ TEST_F(CheckRunnerTest, HandsOverWhatTheAssemblerWroteAndKeepsToItsFolder)
     const CheckRunner::Result& result = results[0];
     EXPECT_EQ(result.status, CheckRunner::Result::Status::Done);
     EXPECT_EQ(result.errors, "error:2:Identificador desconocido\n");
-    EXPECT_EQ(result.notes, "Unrecognized character: (35) #\n");
     EXPECT_EQ(result.listing, "; header\n      2       2  0000  4E0000904000  0000\n");
     EXPECT_EQ(result.source, source);
     EXPECT_EQ(ReadBytes(folder + "/assembled"), source) << "the bytes, byte for byte";
@@ -74,6 +77,13 @@ TEST_F(CheckRunnerTest, HandsOverWhatTheAssemblerWroteAndKeepsToItsFolder)
     // A private folder of its own, gone with the runner.
     const wxString work = runner->GetFolder();
     EXPECT_FALSE(work.StartsWith(folder));
+    // Standard output is not kept, on disk or anywhere.
+    wxArrayString kept;
+    wxDir::GetAllFiles(work, &kept);
+    wxULongLong keptBytes = 0;
+    for (const wxString& file : kept)
+        keptBytes += wxFileName::GetSize(file);
+    EXPECT_LT(keptBytes, 1u << 20);
     struct stat info;
     ASSERT_EQ(stat(work.fn_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
