@@ -54,10 +54,14 @@ void Compare(const RegType& op1, const RegType& op2);
 %define api.value.type {union TokenValue}
 %define api.pure full
 %define api.token.prefix {TOK_}
+/* The scanner returns bison's own symbol numbers, so that no token needs
+   translating; punctuation therefore has token names too. */
+%define api.token.raw
 %define parse.error simple
 %expect 0
 
 %token PROGRAM END
+%token SEMICOLON ";" COMMA "," COLON ":" EQUALS "=" LPAREN "(" RPAREN ")"
 %token <intval> NUMBER
 %token <regType> REGISTER
 %token <symbol> IDENTIFIER
@@ -87,7 +91,7 @@ microprogram
 
 statement_list
     : statement
-    | statement_list ';' statement
+    | statement_list ";" statement
     ;
 
 /* Statements and micro-operations list their forms directly instead of
@@ -108,12 +112,12 @@ constant_register
     ;
 
 label
-    : IDENTIFIER ':'  { DefineLabel($1); }
+    : IDENTIFIER ":"  { DefineLabel($1); }
     ;
 
 micro_op_list
     : micro_op
-    | micro_op_list ',' micro_op
+    | micro_op_list "," micro_op
     ;
 
 micro_op
@@ -123,14 +127,14 @@ micro_op
     /* sequencer */
     | JMPZ                                  { Sequence(1, 0); }
     | JMAP                                  { if (!primeraPasada) SetSeq(2); }
-    | LDCOUNT '(' NUMBER ')'                { SequenceTo(-1, 12, $3); }
-    | LOOP '(' target ')'                   { SequenceTo(-1, 8, $3); }
+    | LDCOUNT "(" NUMBER ")"                { SequenceTo(-1, 12, $3); }
+    | LOOP "(" target ")"                   { SequenceTo(-1, 8, $3); }
     | RET                                   { Sequence(1, 10); }
-    | RET '(' CONDITION ')'                 { if (!primeraPasada) { SetCcen(0); SetSeq(10); SetCc($3); } }
-    | CALL '(' target ')'                   { SequenceTo(1, 1, $3); }
-    | CALL '(' target ',' CONDITION ')'     { SequenceIf($5, 1, $3); }
-    | JUMP '(' target ')'                   { SequenceTo(1, 3, $3); }
-    | JUMP '(' target ',' CONDITION ')'     { SequenceIf($5, 3, $3); }
+    | RET "(" CONDITION ")"                 { if (!primeraPasada) { SetCcen(0); SetSeq(10); SetCc($3); } }
+    | CALL "(" target ")"                   { SequenceTo(1, 1, $3); }
+    | CALL "(" target "," CONDITION ")"     { SequenceIf($5, 1, $3); }
+    | JUMP "(" target ")"                   { SequenceTo(1, 3, $3); }
+    | JUMP "(" target "," CONDITION ")"     { SequenceIf($5, 3, $3); }
 
     /* shifts */
     | ASR  { Shift(1, 2); }
@@ -143,27 +147,27 @@ micro_op
     | LDMFLAG  { if (!primeraPasada) SetFlag(5); }
 
     /* ALU operations */
-    | unary_function '(' REGISTER ')'                           { UnaryOperand($3); }
-    | unary_function '(' IRB ')'                                { UnaryOperand($3); }
-    | unary_function '(' RQ ')'                                 { UnaryOperand(RegType{0, kOperandQ}); }
-    | COMP '(' alu_operand ',' alu_operand ')'                  { Compare($3, $5); }
-    | RQ '=' alu_operand DYADIC_FUNCTION alu_operand            { Dyadic(Operand(kOperandQ, 0), $3, $4, $5); }
-    | IRA '=' alu_operand DYADIC_FUNCTION alu_operand           { Dyadic(Operand($1), $3, $4, $5); }
+    | unary_function "(" REGISTER ")"                           { UnaryOperand($3); }
+    | unary_function "(" IRB ")"                                { UnaryOperand($3); }
+    | unary_function "(" RQ ")"                                 { UnaryOperand(RegType{0, kOperandQ}); }
+    | COMP "(" alu_operand "," alu_operand ")"                  { Compare($3, $5); }
+    | RQ "=" alu_operand DYADIC_FUNCTION alu_operand            { Dyadic(Operand(kOperandQ, 0), $3, $4, $5); }
+    | IRA "=" alu_operand DYADIC_FUNCTION alu_operand           { Dyadic(Operand($1), $3, $4, $5); }
 
     /* register loads */
     | LDIR   { if (!primeraPasada) SetY(2); }
     | LDMAR  { if (!primeraPasada) SetY(5); }
 
     /* transfers */
-    | REGISTER '=' move_source                                  { MoveDestination($1, $3); }
-    | REGISTER '=' alu_operand DYADIC_FUNCTION alu_operand      { Dyadic(Operand($1), $3, $4, $5); }
-    | MEM '=' store_source                                      { StoreDestination(kOperandMem, $3); }
-    | RQ '=' move_source                                        { MoveDestination(RegType{0, kOperandQ}, $3); }
-    | MEM '=' alu_operand DYADIC_FUNCTION alu_operand           { Dyadic(Operand(kOperandMem, 0), $3, $4, $5); }
-    | IRB '=' move_source                                       { MoveDestination($1, $3); }
-    | IRB '=' alu_operand DYADIC_FUNCTION alu_operand           { Dyadic(Operand($1), $3, $4, $5); }
-    | STATUS_REGISTER '=' store_source                          { StoreDestination($1, $3); }
-    | STATUS_REGISTER '=' alu_operand DYADIC_FUNCTION alu_operand { Dyadic(Operand($1, 0), $3, $4, $5); }
+    | REGISTER "=" move_source                                  { MoveDestination($1, $3); }
+    | REGISTER "=" alu_operand DYADIC_FUNCTION alu_operand      { Dyadic(Operand($1), $3, $4, $5); }
+    | MEM "=" store_source                                      { StoreDestination(kOperandMem, $3); }
+    | RQ "=" move_source                                        { MoveDestination(RegType{0, kOperandQ}, $3); }
+    | MEM "=" alu_operand DYADIC_FUNCTION alu_operand           { Dyadic(Operand(kOperandMem, 0), $3, $4, $5); }
+    | IRB "=" move_source                                       { MoveDestination($1, $3); }
+    | IRB "=" alu_operand DYADIC_FUNCTION alu_operand           { Dyadic(Operand($1), $3, $4, $5); }
+    | STATUS_REGISTER "=" store_source                          { StoreDestination($1, $3); }
+    | STATUS_REGISTER "=" alu_operand DYADIC_FUNCTION alu_operand { Dyadic(Operand($1, 0), $3, $4, $5); }
     ;
 
 store_source
