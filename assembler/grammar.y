@@ -89,19 +89,22 @@ microprogram
     | PROGRAM statement_list END
     ;
 
-statement_list
-    : statement
-    | statement_list ";" statement
-    ;
-
 /* Statements and micro-operations list their forms directly instead of
    through one nonterminal per group: every level of unit rules would cost
-   a reduction per statement or micro-operation. */
-statement
-    : label micro_op_list                                       { EndInstruction(); }
-    | micro_op_list                                             { EndInstruction(); }
-    | EQU IDENTIFIER constant_register                          { DefineConstant($2, $3); }
-    | ORG NUMBER                                                { SetOrigin($2); }
+   a reduction per statement or micro-operation. An instruction statement
+   ends when the list takes it in. */
+statement_list
+    : instruction                              { EndInstruction(); }
+    | label instruction                        { EndInstruction(); }
+    | declaration
+    | statement_list ";" instruction           { EndInstruction(); }
+    | statement_list ";" label instruction     { EndInstruction(); }
+    | statement_list ";" declaration
+    ;
+
+declaration
+    : EQU IDENTIFIER constant_register  { DefineConstant($2, $3); }
+    | ORG NUMBER                        { SetOrigin($2); }
     ;
 
 constant_register
@@ -115,9 +118,9 @@ label
     : IDENTIFIER ":"  { DefineLabel($1); }
     ;
 
-micro_op_list
+instruction
     : micro_op
-    | micro_op_list "," micro_op
+    | instruction "," micro_op
     ;
 
 micro_op
