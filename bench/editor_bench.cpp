@@ -17,6 +17,7 @@
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 #include <wx/frame.h>
+#include <wx/eventfilter.h>
 #include <wx/init.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
@@ -215,10 +216,47 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-double RoundTrip(MainFrame* frame, int expectedEntries, BoxTimer& box)
+// Notes when Ctrl+A reaches the application: the round trip is timed from
+// there. The simulator's call returns only after tens of milliseconds, and
+// the key can be read only then, since both share this thread; a real
+// keyboard has no such delay.
+class KeyArrival : public wxEventFilter {
+public:
+    KeyArrival() { wxEvtHandler::AddFilter(this); }
+    ~KeyArrival() override { wxEvtHandler::RemoveFilter(this); }
+
+    void Arm() { seen = false; }
+    bool Seen() const { return seen; }
+    wxStopWatch clock;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        if (!seen && (type == wxEVT_CHAR_HOOK || type == wxEVT_KEY_DOWN)) {
+            const wxKeyEvent& key = static_cast<const wxKeyEvent&>(event);
+            if (key.ControlDown() && key.GetKeyCode() == 'A') {
+                seen = true;
+                clock.Start();
+            }
+        }
+        return Event_Skip;
+    }
+
+private:
+    bool seen = true;
+};
+
+struct RoundTrips {
+    double fromKey;    // seconds from the key's arrival to the result
+    double simulator;  // seconds the simulator took to deliver the key
+};
+
+RoundTrips RoundTrip(MainFrame* frame, int expectedEntries, BoxTimer& box)
 {
     std::vector<double> samples;
+    std::vector<double> delivery;
     wxUIActionSimulator sim;
+    KeyArrival arrival;
     wxListCtrl* list = frame->GetErrorList();
     for (int run = 0; run < 15; ++run) {
         // The list of the run before must not count as this run's.
@@ -226,8 +264,9 @@ double RoundTrip(MainFrame* frame, int expectedEntries, BoxTimer& box)
         frame->GetEditor()->SetFocus();
         Pump(150);
         box.shownAt = -1;
-        wxStopWatch clock;
-        box.clock = &clock;
+        box.clock = &arrival.clock;
+        arrival.Arm();
+        wxStopWatch typed;
         // Ctrl+A as typed, until the list is drawn or the box is up.
         sim.Char('a', wxMOD_CONTROL);
         WaitUntil([&] {
@@ -236,11 +275,12 @@ double RoundTrip(MainFrame* frame, int expectedEntries, BoxTimer& box)
         });
         if (expectedEntries > 0)
             list->Update();
-        const double micro = expectedEntries == 0 ? box.shownAt : clock.TimeInMicro().ToDouble();
+        const double micro = expectedEntries == 0 ? box.shownAt : arrival.clock.TimeInMicro().ToDouble();
         samples.push_back(micro / 1e6);
+        delivery.push_back(typed.TimeInMicro().ToDouble() / 1e6 - micro / 1e6);
         box.clock = nullptr;
     }
-    return Median(samples);
+    return {Median(samples), Median(delivery)};
 }
 
 std::string Source(int errors)
@@ -265,7 +305,7 @@ int Assemble(const char* folder, int errors)
     frame->GetFileHistory().AddFileToHistory(wxString::FromUTF8(path.c_str()));
     wxCommandEvent open(wxEVT_MENU, wxID_FILE1);
     frame->ProcessWindowEvent(open);
-    const double time = RoundTrip(frame, errors, box);
+    const RoundTrips times = RoundTrip(frame, errors, box);
     Close(frame);
     // tarnic alone on the same file, through the shell, for comparison.
     const std::string tarnic = (wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() +
@@ -278,8 +318,10 @@ int Assemble(const char* folder, int errors)
         alone.push_back(clock.TimeInMicro().ToDouble() / 1e6);
     }
     printf("assemble: tarnic alone on it %.1f ms\n", Median(alone) * 1e3);
-    printf("assemble: 4096 instructions, %d errors: %.1f ms from Ctrl+A to %s (target under 60 ms)\n",
-           errors, time * 1e3, errors ? "the list drawn" : "the box");
+    printf("assemble: 4096 instructions, %d errors: %.1f ms from Ctrl+A reaching Kestrel to %s "
+           "(target under 60 ms; the simulated key took %.1f ms more to arrive)\n",
+           errors, times.fromKey * 1e3, errors ? "the list drawn" : "the box",
+           times.simulator * 1e3);
     return 0;
 }
 

@@ -17,6 +17,7 @@
 #include "assemblingdialog.h"
 #include "boundedlines.h"
 #include "childprocess.h"
+#include "inputblocker.h"
 #include "programpath.h"
 
 namespace {
@@ -63,6 +64,7 @@ void AssemblerRunner::Reset()
     moreErrors = 0;
     outputTail.clear();
     cancelled = false;
+    closeRequested = false;
     failureReason.clear();
     lastPid = -1;
 }
@@ -133,11 +135,26 @@ int AssemblerRunner::Run(const wxString& source, wxWindow* parent)
     lastPid = child.GetPid();
 
     {
-        // Nothing but the progress box takes input until the child ends.
-        wxWindowDisabler disabler;
+        // Stops the child and the wait: the user gave up waiting.
+        auto giveUp = [&] {
+            if (ended || cancelled)
+                return;
+            child.Kill();
+            cancelled = true;
+            if (progress && progress->IsModal())
+                progress->EndModal(wxID_CANCEL);
+            else if (waiting)
+                loop.ScheduleExit();
+        };
+        // Nothing but the progress box takes input until the child ends;
+        // closing the window gives up the assembly, and the caller closes it.
+        InputBlocker blocker(parent, [&] {
+            closeRequested = true;
+            giveUp();
+        });
         wxTimer progressTimer;
         progressTimer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (ended)
+            if (ended || cancelled)
                 return;
             AssemblingDialog dialog(parent);
             progress = &dialog;
@@ -145,15 +162,13 @@ int AssemblerRunner::Run(const wxString& source, wxWindow* parent)
             progress = nullptr;
             // The box closes by itself when the child ends; closed any other
             // way, the user gave up waiting.
-            if (!ended) {
-                child.Kill();
-                cancelled = true;
-            }
+            if (!ended)
+                giveUp();
             loop.ScheduleExit();
         });
         // A normal run ends long before the box would show: no flashing.
         progressTimer.StartOnce(kProgressDelayMs);
-        if (!ended) {
+        if (!ended && !cancelled) {
             waiting = true;
             loop.Run();
             waiting = false;

@@ -25,9 +25,10 @@ public:
     // Full path of the assembler that Run starts, empty when there is none.
     wxString FindAssembler() const;
 
-    // Runs the assembler on source and waits for it with every window
-    // disabled; after kProgressDelayMs an "Assembling" box over parent lets
-    // the user cancel it. The path is passed as one argument, never through
+    // Runs the assembler on source and waits for it while no window but
+    // modal dialogs takes input; after kProgressDelayMs an "Assembling" box
+    // over parent lets the user cancel it, and a request to close parent
+    // cancels it too. The path is passed as one argument, never through
     // a shell. Returns the exit code, or -1 when the assembler could not run
     // to its end (not found, not started, stopped by a signal, cancelled).
     int Run(const wxString& source, wxWindow* parent = nullptr);
@@ -42,6 +43,9 @@ public:
 
     // The user cancelled the last run, and the assembler was stopped.
     bool WasCancelled() const { return cancelled; }
+    // The user asked to close the parent window during the last run, which
+    // was cancelled for it; the window is the caller's to close.
+    bool WasCloseRequested() const { return closeRequested; }
     // Why the last run did not end with exit code 0, for the user; empty
     // when it did.
     wxString GetFailureReason() const { return failureReason; }
@@ -67,6 +71,7 @@ private:
     std::size_t moreErrors = 0;
     wxArrayString outputTail;
     bool cancelled = false;
+    bool closeRequested = false;
     wxString failureReason;
     pid_t lastPid = -1;
 };

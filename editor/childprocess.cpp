@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +16,10 @@
 extern char** environ;
 
 namespace {
-// How often a child that has not been seen ending is asked about.
+// How often a child that has not been seen ending is asked about: often
+// when nothing else tells its end, seldom when a process descriptor does.
 const int kEndPollMs = 5;
+const int kEndPollBackstopMs = 200;
 // Read at most this much at a time, so that a child that floods its output
 // does not keep the window from repainting.
 const std::size_t kReadChunk = 64 * 1024;
@@ -78,6 +81,38 @@ private:
     Stream stream;
     int fd;
     std::size_t chunk = kReadChunk;
+    wxEventLoopSource* source = nullptr;
+};
+
+// Becomes readable when the child ends.
+class ChildProcess::EndWatch : public wxEventLoopSourceHandler {
+public:
+    // Null when the system cannot watch the process this way.
+    static EndWatch* For(ChildProcess& owner, pid_t pid)
+    {
+        // Through syscall: this C library's header lacks C linkage for it.
+        const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+        return fd >= 0 ? new EndWatch(owner, fd) : nullptr;
+    }
+    ~EndWatch() override
+    {
+        delete source;
+        ::close(fd);
+    }
+
+    void OnReadWaiting() override { owner.CheckEnd(); }
+    void OnWriteWaiting() override {}
+    void OnExceptionWaiting() override { owner.CheckEnd(); }
+
+private:
+    EndWatch(ChildProcess& owner, int fd) : owner(owner), fd(fd)
+    {
+        source = wxEventLoopBase::AddSourceForFD(fd, this, wxEVENT_SOURCE_INPUT |
+                                                               wxEVENT_SOURCE_EXCEPTION);
+    }
+
+    ChildProcess& owner;
+    int fd;
     wxEventLoopSource* source = nullptr;
 };
 
@@ -147,7 +182,8 @@ int ChildProcess::Start(const std::vector<std::string>& argv)
     ended = false;
     output.reset(new Pipe(*this, Output, out[0]));
     error.reset(new Pipe(*this, Error, err[0]));
-    endPoll.Start(kEndPollMs);
+    endWatch.reset(EndWatch::For(*this, pid));
+    endPoll.Start(endWatch ? kEndPollBackstopMs : kEndPollMs);
     return 0;
 }
 
@@ -183,6 +219,7 @@ void ChildProcess::Finish()
 {
     ended = true;
     endPoll.Stop();
+    endWatch.reset();
     ClosePipes();
     if (onEnd)
         onEnd();
@@ -221,6 +258,7 @@ void ChildProcess::Kill()
     ::kill(pid, SIGKILL);
     Reap(true);
     ended = true;
+    endWatch.reset();
     ClosePipes();
 }
 

@@ -48,6 +48,7 @@ public:
 
 private:
     class Pipe;
+    class EndWatch;
 
     void OnReadable(Pipe& pipe);
     void CheckEnd();
@@ -63,8 +64,11 @@ private:
     int signal = 0;
     std::unique_ptr<Pipe> output;
     std::unique_ptr<Pipe> error;
-    // The child's end is noticed by polling: its pipes may outlive it in a
-    // grandchild, and it may close them and go on running.
+    // The child's end cannot be told from its pipes: they may outlive it in
+    // a grandchild, and it may close them and go on running. A process
+    // descriptor says at once when it ends; where the system has none,
+    // polling does.
+    std::unique_ptr<EndWatch> endWatch;
     wxTimer endPoll;
 };
 

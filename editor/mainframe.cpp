@@ -270,10 +270,7 @@ void MainFrame::CreateClientArea()
     // The error list takes every change of the window's width.
     bottomSplitter->SetSashGravity(1.0);
     microPanel = new MicroinstructionPanel(bottomSplitter, ID_MICROINSTRUCTION_PANEL);
-    errorList = new wxListCtrl(bottomSplitter, ID_ERROR_LIST, wxDefaultPosition, wxDefaultSize,
-                               wxLC_REPORT, wxDefaultValidator, "listCtrl");
-    errorList->InsertColumn(0, _("Line"), wxLIST_FORMAT_LEFT, 50);
-    errorList->InsertColumn(1, _("Error"), wxLIST_FORMAT_LEFT, 500);
+    errorList = new ErrorList(bottomSplitter, ID_ERROR_LIST);
 
     // The editor takes every change of the window's height.
     splitter->SetSashGravity(1.0);
@@ -476,7 +473,7 @@ void MainFrame::OpenStartupFile(const wxString& path)
 
 bool MainFrame::OpenDroppedFile(const wxString& path)
 {
-    if (!QuerySaveChanges())
+    if (assembling || !QuerySaveChanges())
         return false;
     return OpenDocument(path);
 }
@@ -759,9 +756,15 @@ void MainFrame::OnAssemble(wxCommandEvent&)
     errorList->DeleteAllItems();
 
     AssemblerRunner runner(assemblerProgram);
+    assembling = true;
     const int result = runner.Run(fileName, this);
-    // The save dialog and the wait with disabled windows both take the
-    // keyboard away; it belongs in the text afterwards.
+    assembling = false;
+    if (runner.WasCloseRequested()) {
+        Close();
+        return;
+    }
+    // The save dialog and a progress box take the keyboard away; it belongs
+    // in the text afterwards.
     editor->SetFocus();
     if (result != 0) {
         ShowAssemblerFailure(runner);
@@ -773,27 +776,8 @@ void MainFrame::OnAssemble(wxCommandEvent&)
         return;
     }
     // In the order printed: first-pass messages come before second-pass ones.
-    int firstLine = -1;
-    errorList->Freeze();
-    for (const wxString& error : errors) {
-        wxString number;
-        wxString message;
-        AssemblerRunner::SplitErrorLine(error, number, message);
-        const long item = errorList->InsertItem(errorList->GetItemCount(), number);
-        errorList->SetItem(item, 1, message);
-        if (firstLine < 0)
-            firstLine = AssemblerRunner::LineNumber(number);
-    }
-    if (const std::size_t more = runner.GetMoreErrorCount()) {
-        const long item = errorList->InsertItem(errorList->GetItemCount(), wxString());
-        errorList->SetItem(item, 1,
-                           wxString::Format(wxPLURAL("... and %lu more error, not listed",
-                                                     "... and %lu more errors, not listed",
-                                                     static_cast<unsigned>(more)),
-                                            static_cast<unsigned long>(more)));
-    }
-    errorList->Thaw();
-    MarkErrorLine(firstLine);
+    errorList->ShowErrors(errors, runner.GetMoreErrorCount());
+    MarkErrorLine(errorList->FirstErrorLine());
 }
 
 void MainFrame::ShowAssemblerFailure(const AssemblerRunner& runner)

@@ -11,12 +11,13 @@
 #include "checkrunner.h"
 #include "diskchangewatch.h"
 #include "documentcodec.h"
+#include "errorlist.h"
 #include "frameplacement.h"
 #include "rebarframe.h"
 
 class AssemblerRunner;
 class FindReplace;
-class wxListCtrl;
+class ErrorList;
 class wxListEvent;
 class wxPanel;
 class wxStyledTextEvent;
@@ -66,11 +67,12 @@ public:
     // The file named on the command line: opened when it exists, otherwise
     // the new document takes its name, so that Save creates it there.
     void OpenStartupFile(const wxString& path);
-    // A file dropped onto the window, after the question about unsaved changes.
+    // A file dropped onto the window, after the question about unsaved
+    // changes; refused while tarnic runs on the document.
     bool OpenDroppedFile(const wxString& path);
 
     Stc* GetEditor() const { return editor; }
-    wxListCtrl* GetErrorList() const { return errorList; }
+    ErrorList* GetErrorList() const { return errorList; }
     wxRebar* GetRebar() const { return rebar; }
     wxPanel* GetClientPanel() const { return clientPanel; }
     RebarContainer* GetBandContainer() const { return bandContainer; }
@@ -136,7 +138,7 @@ private:
     wxPanel* clientPanel = nullptr;
     RebarContainer* bandContainer = nullptr;
     Stc* editor = nullptr;
-    wxListCtrl* errorList = nullptr;
+    ErrorList* errorList = nullptr;
     wxString fileName;
     wxFileHistory fileHistory;
     std::vector<int> languageIds;
@@ -150,6 +152,8 @@ private:
     std::unique_ptr<CheckRunner> checkRunner;
     std::unique_ptr<CheckDecorator> checkDecorator;
     bool checkWhileTyping = true;
+    // Drops still reach the window while it takes no other input.
+    bool assembling = false;
     bool checkFailureShown = false;
     FramePlacement placement;
     std::unique_ptr<DiskChangeWatch> diskWatch;

@@ -10,6 +10,7 @@
 #include <wx/listctrl.h>
 #include <wx/modalhook.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <csignal>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "mainframe.h"
 #include "assemblingdialog.h"
 #include "assemblerrunner.h"
+#include "filedroptarget.h"
 #include "stc.h"
 #include "testdialogs.h"
 
@@ -100,7 +102,8 @@ protected:
     }
     void TearDown() override
     {
-        frame->Destroy();
+        if (frame)
+            frame->Destroy();
         PumpEvents();
         wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
     }
@@ -328,7 +331,7 @@ TEST_F(AssembleTest, AssemblerThatDoesNotEndCanBeCancelled)
     wxUIActionSimulator sim;
     const std::string failed = RunSteps({
         {"start", nullptr, [&] { sim.Char('a', wxMOD_CONTROL); }},
-        {"running", [&] { return !frame->IsEnabled(); }, nullptr},
+        {"running", [&] { return wxFileExists(folder + "/pid"); }, [&] { sim.Char('x'); }},
         {"box shown", [&] { return dialogs.shown && dialogs.shown->IsShownOnScreen(); }, nullptr},
         {"box placed", After(300), [&] {
              typingIgnored = frame->IsShown() && frame->GetEditor()->GetText() == kFaulty;
@@ -346,6 +349,61 @@ TEST_F(AssembleTest, AssemblerThatDoesNotEndCanBeCancelled)
     EXPECT_EQ(-1, kill(static_cast<pid_t>(pid), 0)) << "the assembler is stopped";
     EXPECT_TRUE(WaitFor([&] { return frame->IsEnabled() && frame->GetEditor()->HasFocus(); }));
     EXPECT_EQ(0, frame->GetErrorList()->GetItemCount());
+}
+
+TEST_F(AssembleTest, ClosingTheWindowWhileAssemblingStopsTarnicAndCloses)
+{
+    Open(Write("faults.src", kFaulty));
+    frame->SetAssemblerProgram(WriteScript(
+        folder, "[ \"$1\" = -l ] && exit 1\necho $$ > \"$(dirname \"$0\")/pid\"; exec sleep 30"));
+    frame->GetEditor()->SetFocus();
+    PumpEvents();
+    wxWeakRef<MainFrame> alive(frame);
+    // No box at all: neither the progress box nor a report of the cancel.
+    ShowFor<AssemblingDialog> dialogs;
+    wxUIActionSimulator sim;
+    const std::string failed = RunSteps({
+        {"start", nullptr, [&] { sim.Char('a', wxMOD_CONTROL); }},
+        // The window manager's own close key.
+        {"running", [&] { return wxFileExists(folder + "/pid"); },
+         [&] { sim.Char(WXK_F4, wxMOD_ALT); }},
+        {"closed", [&] { return !alive; }, nullptr},
+    }, 5000);
+    EXPECT_EQ("", failed);
+    if (!alive)
+        frame = nullptr;
+    EXPECT_EQ(nullptr, dialogs.shown);
+    long pid = 0;
+    ASSERT_TRUE(wxString(ReadBytes(folder + "/pid")).Trim().ToLong(&pid));
+    EXPECT_EQ(-1, kill(static_cast<pid_t>(pid), 0)) << "the assembler is stopped";
+}
+
+TEST_F(AssembleTest, FileDroppedWhileAssemblingIsNotOpened)
+{
+    const wxString source = Write("faults.src", kFaulty);
+    const wxString dropped = Write("dropped.src", "program dropped\nend\n");
+    Open(source);
+    frame->SetAssemblerProgram(WriteScript(
+        folder, "[ \"$1\" = -l ] && exit 1\necho $$ > \"$(dirname \"$0\")/pid\"; sleep 0.6\n"
+                "touch \"${1%.src}.mic\""));
+    FileDropTarget* target = static_cast<FileDropTarget*>(frame->GetEditor()->GetDropTarget());
+    bool dropTaken = false;
+    wxTEST_DIALOG(
+        {
+            const std::string failed = RunSteps({
+                {"start", nullptr, [&] { frame->GetEditor()->SetFocus(); }},
+                {"assemble", After(100), [&] { wxUIActionSimulator().Char('a', wxMOD_CONTROL); }},
+                {"running", [&] { return wxFileExists(folder + "/pid"); },
+                 [&] { dropTaken = target->DropFiles(wxArrayString(1, &dropped)); }},
+                {"done", [&] { return wxFileExists(MicFile()); }, nullptr},
+            }, 5000);
+            EXPECT_EQ("", failed);
+            PumpEvents(300);
+        },
+        ExpectBox(kSuccess, wxICON_INFORMATION));
+    EXPECT_TRUE(dropTaken);
+    EXPECT_EQ(source, frame->GetFileName());
+    EXPECT_EQ(kFaulty, frame->GetEditor()->GetText());
 }
 
 TEST_F(AssembleTest, FloodOfErrorsIsListedUpToTheLimitWithACount)

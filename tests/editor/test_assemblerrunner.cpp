@@ -1,5 +1,5 @@
 // Running the assembler: exit codes, the captured lines in Latin-1, paths
-// that a shell would misread, and the windows kept disabled meanwhile.
+// that a shell would misread, and the windows kept from input meanwhile.
 #include <gtest/gtest.h>
 
 #include <wx/dir.h>
@@ -8,6 +8,8 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/stdpaths.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
@@ -221,27 +223,84 @@ TEST(AssemblerRunner, OffersCancelForAnAssemblerThatDoesNotEnd)
     EXPECT_LT(clock.Time(), 20000);
 }
 
-TEST(AssemblerRunner, DisablesTheWindowsWhileItWaits)
+// A window with two text fields, the first with the keyboard, for input
+// during a run.
+class InputWindow {
+public:
+    InputWindow()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "runner");
+        wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+        text = new wxTextCtrl(frame, wxID_ANY);
+        other = new wxTextCtrl(frame, wxID_ANY);
+        sizer->Add(text, 0, wxEXPAND);
+        sizer->Add(other, 0, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        WaitFor([&] { return frame->IsShownOnScreen() && frame->IsActive(); }, 5000);
+        text->SetFocus();
+        EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == text; }));
+    }
+    ~InputWindow()
+    {
+        frame->Destroy();
+        PumpEvents();
+    }
+
+    wxFrame* frame;
+    wxTextCtrl* text;
+    wxTextCtrl* other;
+};
+
+TEST(AssemblerRunner, KeepsTheWindowsFromTakingInputWithoutGreyingThem)
 {
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "runner");
-    frame->Show();
-    PumpEvents();
-    FakeAssembler fake("sleep 1");
-    bool enabledDuringRun = true;
-    bool looked = false;
+    // Well below the delay of the progress box. Made first: making it runs
+    // a command that takes the keyboard away.
+    FakeAssembler fake("sleep 0.7");
+    InputWindow window;
+    bool enabledDuringRun = false;
+    bool acted = false;
     wxTimer probe;
     probe.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        enabledDuringRun = frame->IsEnabled();
-        looked = true;
+        enabledDuringRun = window.frame->IsEnabled();
+        wxUIActionSimulator sim;
+        sim.Text("ab");
+        const wxRect other = window.other->GetScreenRect();
+        sim.MouseMove(other.GetPosition() + other.GetSize() / 2);
+        sim.MouseClick();
+        acted = true;
     });
-    probe.StartOnce(300);
+    probe.StartOnce(100);
     AssemblerRunner runner(fake.program);
-    EXPECT_EQ(0, runner.Run("x"));
-    EXPECT_TRUE(looked);
-    EXPECT_FALSE(enabledDuringRun);
-    EXPECT_TRUE(frame->IsEnabled());
-    frame->Destroy();
+    EXPECT_EQ(0, runner.Run("x", window.frame));
+    ASSERT_TRUE(acted);
+    EXPECT_TRUE(enabledDuringRun) << "the window is not greyed";
+    EXPECT_EQ("", window.text->GetValue()) << "typing during the run was ignored";
+
+    // The click did not move the keyboard to the other field either.
+    wxUIActionSimulator().Text("c");
+    EXPECT_TRUE(WaitFor([&] { return window.text->GetValue() == "c"; }))
+        << "the keyboard works again after the run, where it was";
+    EXPECT_EQ("", window.other->GetValue());
+}
+
+TEST(AssemblerRunner, ClosingTheWindowStopsTheRunAndLeavesTheCloseToTheCaller)
+{
+    FakeAssembler fake("exec sleep 30");
+    InputWindow window;
+    wxTimer probe;
+    probe.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { window.frame->Close(); });
+    probe.StartOnce(100);
+    AssemblerRunner runner(fake.program);
+    wxStopWatch clock;
+    EXPECT_EQ(-1, runner.Run("x", window.frame));
+    EXPECT_LT(clock.Time(), AssemblerRunner::kProgressDelayMs) << "no progress box was needed";
+    EXPECT_TRUE(runner.WasCloseRequested());
+    EXPECT_TRUE(runner.WasCancelled());
+    ASSERT_GT(runner.GetLastPid(), 0);
+    EXPECT_EQ(-1, kill(runner.GetLastPid(), 0)) << "the child is gone";
     PumpEvents();
+    EXPECT_TRUE(window.frame->IsShown()) << "the window stays until the caller closes it";
 }
 
 TEST(AssemblerRunner, FindsTarnicBesideTheProgramOrOnThePath)

@@ -9,9 +9,8 @@
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/panel.h>
-#include <wx/stopwatch.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "guitest.h"
 #include "mainframe.h"
@@ -160,33 +159,35 @@ TEST_F(FileDropTest, DraggedTextStillMovesWithinTheEditor)
                          wxPoint(0, editor->TextHeight(0) / 2);
     const wxPoint to = editor->ClientToScreen(editor->PointFromPosition(8)) +
                        wxPoint(2, editor->TextHeight(0) / 2);
-    std::vector<Step> steps = {
-        {"press on the selection", nullptr, [=] {
-             sim.MouseMove(from);
-             sim.MouseDown();
-         }},
+    // The whole drag comes from another process. The control's drag runs a
+    // loop of its own; started by a move simulated from this thread, that
+    // loop would run inside the simulator's call, and no further move made
+    // from here could come until it ended.
+    std::vector<std::string> args = {"xdotool", "mousemove", std::to_string(from.x),
+                                     std::to_string(from.y), "mousedown", "1"};
+    auto moveTo = [&](const wxPoint& at, const char* pause) {
+        for (const std::string& word : {std::string("sleep"), std::string(pause),
+                                        std::string("mousemove"), std::to_string(at.x),
+                                        std::to_string(at.y)})
+            args.push_back(word);
     };
-    for (int i = 1; i <= 6; ++i) {
-        const wxPoint at = from + (to - from) * i / 6;
-        steps.push_back({"move", After(i == 1 ? 200 : 80), [=] { sim.MouseMove(at); }});
-    }
-    steps.push_back({"let go", After(200), [=] { sim.MouseUp(); }});
-    steps.push_back({"moved", [=] { return editor->GetText() != "halt nop"; }, nullptr});
-    // The control's drag runs a loop of its own; should the release be lost
-    // on a busy machine, end the drag so the test fails instead of hanging.
-    wxStopWatch clock;
-    wxTimer watchdog;
-    watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (clock.Time() > 30000) {
-            sim.MouseUp();
-            sim.Char(WXK_ESCAPE);
-        }
-    });
-    watchdog.Start(500);
+    for (int i = 1; i <= 6; ++i)
+        moveTo(from + (to - from) * i / 6, i == 1 ? "0.2" : "0.08");
+    // The drop is taken only once the target has answered the drag's
+    // motion; a few more small moves give it the time to.
+    for (int i = 0; i < 4; ++i)
+        moveTo(to + wxPoint(i % 2, 0), "0.1");
+    for (const char* word : {"sleep", "0.2", "mouseup", "1"})
+        args.push_back(word);
+    std::vector<const char*> argv;
+    for (const std::string& word : args)
+        argv.push_back(word.c_str());
+    argv.push_back(nullptr);
+    ASSERT_GT(wxExecute(argv.data(), wxEXEC_ASYNC), 0);
     // A busy machine may hold the control's drag loop for seconds.
-    const std::string failed = RunSteps(steps, 10000);
-    watchdog.Stop();
-    ASSERT_EQ("", failed) << editor->GetText();
+    const bool moved = WaitFor([=] { return editor->GetText() != "halt nop"; }, 20000);
+    PumpEvents(200);
+    ASSERT_TRUE(moved) << editor->GetText();
     EXPECT_EQ(" nophalt", editor->GetText());
     EXPECT_EQ("", frame->GetFileName());
 }
