@@ -9,7 +9,7 @@ void ShowError(const char* message)
     std::fprintf(stderr, "error:%d:%s\n", line, message);
 }
 
-void yyerror(const SourceLines* /*where*/, const char* /*message*/)
+void yyerror(const char* /*message*/)
 {
     ShowError(msg::kParseError);
 }

@@ -8,8 +8,7 @@
 void ShowError(const char* message);
 
 // The parser's syntax-error report: the same line, whatever bison says.
-struct SourceLines;
-void yyerror(const SourceLines* where, const char* message);
+void yyerror(const char* message);
 
 // The message texts, byte for byte (accented letters in Latin-1).
 namespace msg {

@@ -17,28 +17,9 @@ union TokenValue {
     int symbol;
     int assignType;
 };
-
-/* Where a token or a construct lies: the source lines of its first and its
-   last token. Tokens never span lines, so a token's two lines are equal. */
-struct SourceLines {
-    int first;
-    int last;
-};
 }
 
 %code {
-/* Lines only: a construct runs from its first symbol's first line to its
-   last symbol's last line. */
-#define YYLLOC_DEFAULT(Current, Rhs, N)                                  \
-    do {                                                                 \
-        if (N) {                                                         \
-            (Current).first = YYRHSLOC(Rhs, 1).first;                    \
-            (Current).last = YYRHSLOC(Rhs, N).last;                      \
-        } else {                                                         \
-            (Current).first = (Current).last = YYRHSLOC(Rhs, 0).last;    \
-        }                                                                \
-    } while (0)
-
 #include "diagnostics.h"
 #include "driver.h"
 #include "instruction.h"
@@ -48,10 +29,9 @@ struct SourceLines {
 #include "symbols.h"
 
 namespace {
-RegType Field(int kind, int digit);
 OperandType Operand(const RegType& value);
 OperandType Operand(int kind, int value);
-void EndInstruction(const SourceLines& lines);
+void EndInstruction();
 void DefineConstant(int name, const RegType& value);
 void DefineLabel(int name);
 void SetOrigin(int address);
@@ -60,6 +40,7 @@ void Sequence(int ccen, int seq);
 void SequenceTo(int ccen, int seq, int target);
 void SequenceIf(int condition, int seq, int target);
 void Shift(int direction, int control);
+void UnaryFunction(int function);
 void UnaryOperand(const RegType& operand);
 int MoveSource(const RegType& source);
 void MoveDestination(const RegType& destination, int bus);
@@ -71,66 +52,75 @@ void Compare(const RegType& op1, const RegType& op2);
 }
 
 %define api.value.type {union TokenValue}
-%define api.location.type {struct SourceLines}
-%locations
 %define api.pure full
 %define api.token.prefix {TOK_}
+/* The scanner returns bison's own symbol numbers, so that no token needs
+   translating; punctuation therefore has token names too. */
+%define api.token.raw
 %define parse.error simple
 %expect 0
 
 %token PROGRAM END
+%token SEMICOLON ";" COMMA "," COLON ":" EQUALS "=" LPAREN "(" RPAREN ")"
 %token <intval> NUMBER
 %token <regType> REGISTER
 %token <symbol> IDENTIFIER
 %token EQU ORG NOP HALT JMPZ JMAP LDCOUNT LOOP RET CALL JUMP ASR ASL LSR LSL
-%token LDUFLAG LDMFLAG UFLAG MFLAG LDIR LDMAR MEM COMP INCR DECR NOT NEG
-%token AND OR NOTRS XOR XNOR
-%token IRA0 IRA1 IRA2 IRA3 IRB0 IRB1 IRB2 IRB3 RQ
-%token UZ NUZ MZ NMZ UV NUV MV NMV UN NUN MN NMN UC NUC MC NMC
-%token USG USGE MSG MSGE USS USSE MSS MSSE UUG UUGE MUG MUGE UUS UUSE MUS MUSE
+%token LDUFLAG LDMFLAG LDIR LDMAR MEM COMP RQ
+/* The keywords of a group the grammar treats alike share one token, and
+   its value tells them apart, so that no rule has to map each keyword to
+   its number: */
+%token <regType> IRA IRB               /* field k of the instruction register: value 16*k */
+%token <intval> STATUS_REGISTER        /* uflag, mflag: their operand kind */
+%token <intval> UNARY_FUNCTION         /* incr decr not neg: 0 to 3 */
+%token <intval> DYADIC_FUNCTION        /* + - or and notrs xor xnor: their ALU code */
+%token <intval> CONDITION              /* uz ... muse: their condition code */
 
-%type <regType> constant_register
-%type <regType> ir_a_field ir_b_field q_or_ir_field alu_operand
-%type <intval> status_register dyadic_function condition target move_source store_source
+%type <regType> constant_register alu_operand
+%type <intval> target move_source store_source
 
 %start microprogram
 
 %%
 
+/* After a program name the first statement starts at the next token. */
 microprogram
-    : PROGRAM IDENTIFIER statement_list END
+    : PROGRAM IDENTIFIER { StatementStartsAtLatestToken(); } statement_list END
     | PROGRAM statement_list END
-    ;
-
-statement_list
-    : statement
-    | statement_list ';' statement
     ;
 
 /* Statements and micro-operations list their forms directly instead of
    through one nonterminal per group: every level of unit rules would cost
-   a reduction per statement or micro-operation. */
-statement
-    : label micro_op_list                                       { EndInstruction(@$); }
-    | micro_op_list                                             { EndInstruction(@$); }
-    | EQU IDENTIFIER constant_register                          { DefineConstant($2, $3); }
-    | ORG NUMBER                                                { SetOrigin($2); }
+   a reduction per statement or micro-operation. An instruction statement
+   ends when the list takes it in. */
+statement_list
+    : instruction                              { EndInstruction(); }
+    | label instruction                        { EndInstruction(); }
+    | declaration
+    | statement_list ";" instruction           { EndInstruction(); }
+    | statement_list ";" label instruction     { EndInstruction(); }
+    | statement_list ";" declaration
+    ;
+
+declaration
+    : EQU IDENTIFIER constant_register  { DefineConstant($2, $3); }
+    | ORG NUMBER                        { SetOrigin($2); }
     ;
 
 constant_register
     : REGISTER    { $$ = $1; }
-    | ir_a_field  { $$ = RegType{$1.intval / 16, kOperandIrA}; }
-    | ir_b_field  { $$ = RegType{$1.intval / 16, kOperandIrB}; }
+    | IRA         { $$ = RegType{$1.intval / 16, kOperandIrA}; }
+    | IRB         { $$ = RegType{$1.intval / 16, kOperandIrB}; }
     | RQ          { $$ = RegType{0, kOperandQ}; }
     ;
 
 label
-    : IDENTIFIER ':'  { DefineLabel($1); }
+    : IDENTIFIER ":"  { DefineLabel($1); }
     ;
 
-micro_op_list
+instruction
     : micro_op
-    | micro_op_list ',' micro_op
+    | instruction "," micro_op
     ;
 
 micro_op
@@ -140,14 +130,14 @@ micro_op
     /* sequencer */
     | JMPZ                                  { Sequence(1, 0); }
     | JMAP                                  { if (!primeraPasada) SetSeq(2); }
-    | LDCOUNT '(' NUMBER ')'                { SequenceTo(-1, 12, $3); }
-    | LOOP '(' target ')'                   { SequenceTo(-1, 8, $3); }
+    | LDCOUNT "(" NUMBER ")"                { SequenceTo(-1, 12, $3); }
+    | LOOP "(" target ")"                   { SequenceTo(-1, 8, $3); }
     | RET                                   { Sequence(1, 10); }
-    | RET '(' condition ')'                 { if (!primeraPasada) { SetCcen(0); SetSeq(10); SetCc($3); } }
-    | CALL '(' target ')'                   { SequenceTo(1, 1, $3); }
-    | CALL '(' target ',' condition ')'     { SequenceIf($5, 1, $3); }
-    | JUMP '(' target ')'                   { SequenceTo(1, 3, $3); }
-    | JUMP '(' target ',' condition ')'     { SequenceIf($5, 3, $3); }
+    | RET "(" CONDITION ")"                 { if (!primeraPasada) { SetCcen(0); SetSeq(10); SetCc($3); } }
+    | CALL "(" target ")"                   { SequenceTo(1, 1, $3); }
+    | CALL "(" target "," CONDITION ")"     { SequenceIf($5, 1, $3); }
+    | JUMP "(" target ")"                   { SequenceTo(1, 3, $3); }
+    | JUMP "(" target "," CONDITION ")"     { SequenceIf($5, 3, $3); }
 
     /* shifts */
     | ASR  { Shift(1, 2); }
@@ -160,111 +150,66 @@ micro_op
     | LDMFLAG  { if (!primeraPasada) SetFlag(5); }
 
     /* ALU operations */
-    | unary_function '(' REGISTER ')'                           { UnaryOperand($3); }
-    | unary_function '(' ir_b_field ')'                         { UnaryOperand($3); }
-    | unary_function '(' RQ ')'                                 { UnaryOperand(RegType{0, kOperandQ}); }
-    | COMP '(' alu_operand ',' alu_operand ')'                  { Compare($3, $5); }
-    | RQ '=' alu_operand dyadic_function alu_operand            { Dyadic(Operand(kOperandQ, 0), $3, $4, $5); }
-    | ir_a_field '=' alu_operand dyadic_function alu_operand    { Dyadic(Operand($1), $3, $4, $5); }
+    | unary_function "(" REGISTER ")"                           { UnaryOperand($3); }
+    | unary_function "(" IRB ")"                                { UnaryOperand($3); }
+    | unary_function "(" RQ ")"                                 { UnaryOperand(RegType{0, kOperandQ}); }
+    | COMP "(" alu_operand "," alu_operand ")"                  { Compare($3, $5); }
+    | RQ "=" alu_operand DYADIC_FUNCTION alu_operand            { Dyadic(Operand(kOperandQ, 0), $3, $4, $5); }
+    | IRA "=" alu_operand DYADIC_FUNCTION alu_operand           { Dyadic(Operand($1), $3, $4, $5); }
 
     /* register loads */
     | LDIR   { if (!primeraPasada) SetY(2); }
     | LDMAR  { if (!primeraPasada) SetY(5); }
 
     /* transfers */
-    | REGISTER '=' move_source                                  { MoveDestination($1, $3); }
-    | REGISTER '=' alu_operand dyadic_function alu_operand      { Dyadic(Operand($1), $3, $4, $5); }
-    | MEM '=' store_source                                      { StoreDestination(kOperandMem, $3); }
-    | RQ '=' move_source                                        { MoveDestination(RegType{0, kOperandQ}, $3); }
-    | MEM '=' alu_operand dyadic_function alu_operand           { Dyadic(Operand(kOperandMem, 0), $3, $4, $5); }
-    | ir_b_field '=' move_source                                { MoveDestination($1, $3); }
-    | ir_b_field '=' alu_operand dyadic_function alu_operand    { Dyadic(Operand($1), $3, $4, $5); }
-    | status_register '=' store_source                          { StoreDestination($1, $3); }
-    | status_register '=' alu_operand dyadic_function alu_operand { Dyadic(Operand($1, 0), $3, $4, $5); }
+    | REGISTER "=" move_source                                  { MoveDestination($1, $3); }
+    | REGISTER "=" alu_operand DYADIC_FUNCTION alu_operand      { Dyadic(Operand($1), $3, $4, $5); }
+    | MEM "=" store_source                                      { StoreDestination(kOperandMem, $3); }
+    | RQ "=" move_source                                        { MoveDestination(RegType{0, kOperandQ}, $3); }
+    | MEM "=" alu_operand DYADIC_FUNCTION alu_operand           { Dyadic(Operand(kOperandMem, 0), $3, $4, $5); }
+    | IRB "=" move_source                                       { MoveDestination($1, $3); }
+    | IRB "=" alu_operand DYADIC_FUNCTION alu_operand           { Dyadic(Operand($1), $3, $4, $5); }
+    | STATUS_REGISTER "=" store_source                          { StoreDestination($1, $3); }
+    | STATUS_REGISTER "=" alu_operand DYADIC_FUNCTION alu_operand { Dyadic(Operand($1, 0), $3, $4, $5); }
     ;
 
 store_source
-    : q_or_ir_field  { $$ = StoreSource($1); }
-    | REGISTER       { $$ = StoreSource($1); }
-    | NUMBER         { $$ = StoreSource(RegType{$1, kOperandNumber}); }
+    : RQ        { $$ = StoreSource(RegType{0, kOperandQ}); }
+    | IRA       { $$ = StoreSource($1); }
+    | IRB       { $$ = StoreSource($1); }
+    | REGISTER  { $$ = StoreSource($1); }
+    | NUMBER    { $$ = StoreSource(RegType{$1, kOperandNumber}); }
     ;
 
 move_source
     : REGISTER         { $$ = MoveSource($1); }
-    | ir_a_field       { $$ = MoveSource($1); }
-    | ir_b_field       { $$ = MoveSource($1); }
+    | IRA              { $$ = MoveSource($1); }
+    | IRB              { $$ = MoveSource($1); }
     | MEM              { $$ = MoveSource(RegType{0, kOperandMem}); }
-    | status_register  { $$ = MoveSource(RegType{0, $1}); }
+    | STATUS_REGISTER  { $$ = MoveSource(RegType{0, $1}); }
     | NUMBER           { $$ = MoveSource(RegType{$1, kOperandNumber}); }
     | RQ               { $$ = MoveSource(RegType{0, kOperandQ}); }
     ;
 
 alu_operand
-    : q_or_ir_field    { $$ = $1; }
+    : RQ               { $$ = RegType{0, kOperandQ}; }
+    | IRA              { $$ = $1; }
+    | IRB              { $$ = $1; }
     | REGISTER         { $$ = $1; }
-    | status_register  { $$ = RegType{0, $1}; }
+    | STATUS_REGISTER  { $$ = RegType{0, $1}; }
     | MEM              { $$ = RegType{0, kOperandMem}; }
     | NUMBER           { $$ = RegType{$1, kOperandNumber}; }
     ;
 
+/* A rule of its own, so that the function's fields are set before the
+   operand is scanned, and a conflict is reported before a wrong operand. */
 unary_function
-    : INCR  { if (!primeraPasada) { SetCarry(1); SetAluFun(0); } }
-    | DECR  { if (!primeraPasada) SetAluFun(1); }
-    | NOT   { if (!primeraPasada) SetAluFun(2); }
-    | NEG   { if (!primeraPasada) { SetAluFun(2); SetCarry(1); } }
-    ;
-
-dyadic_function
-    : '+'    { $$ = 0; }
-    | '-'    { $$ = 1; }
-    | AND    { $$ = 3; }
-    | OR     { $$ = 2; }
-    | NOTRS  { $$ = 4; }
-    | XOR    { $$ = 5; }
-    | XNOR   { $$ = 6; }
+    : UNARY_FUNCTION  { UnaryFunction($1); }
     ;
 
 target
     : IDENTIFIER  { $$ = ResolveTarget($1); }
     | NUMBER      { $$ = $1; }
-    ;
-
-ir_a_field
-    : IRA0  { $$ = Field(kOperandIrA, 0); }
-    | IRA1  { $$ = Field(kOperandIrA, 1); }
-    | IRA2  { $$ = Field(kOperandIrA, 2); }
-    | IRA3  { $$ = Field(kOperandIrA, 3); }
-    ;
-
-ir_b_field
-    : IRB0  { $$ = Field(kOperandIrB, 0); }
-    | IRB1  { $$ = Field(kOperandIrB, 1); }
-    | IRB2  { $$ = Field(kOperandIrB, 2); }
-    | IRB3  { $$ = Field(kOperandIrB, 3); }
-    ;
-
-q_or_ir_field
-    : RQ          { $$ = RegType{0, kOperandQ}; }
-    | ir_a_field  { $$ = $1; }
-    | ir_b_field  { $$ = $1; }
-    ;
-
-status_register
-    : UFLAG  { $$ = kOperandUflag; }
-    | MFLAG  { $$ = kOperandMflag; }
-    ;
-
-/* Bit 4 negates, bit 3 selects a relation, bit 2 the macro status
-   register, bits 1-0 the flag or relation. */
-condition
-    : UZ { $$ = 0; }    | NUZ { $$ = 16; }  | MZ { $$ = 4; }    | NMZ { $$ = 20; }
-    | UN { $$ = 1; }    | NUN { $$ = 17; }  | MN { $$ = 5; }    | NMN { $$ = 21; }
-    | UV { $$ = 2; }    | NUV { $$ = 18; }  | MV { $$ = 6; }    | NMV { $$ = 22; }
-    | UC { $$ = 3; }    | NUC { $$ = 19; }  | MC { $$ = 7; }    | NMC { $$ = 23; }
-    | USG { $$ = 8; }   | USSE { $$ = 24; } | MSG { $$ = 12; }  | MSSE { $$ = 28; }
-    | USS { $$ = 9; }   | USGE { $$ = 25; } | MSS { $$ = 13; }  | MSGE { $$ = 29; }
-    | UUG { $$ = 10; }  | UUSE { $$ = 26; } | MUG { $$ = 14; }  | MUSE { $$ = 30; }
-    | UUS { $$ = 11; }  | UUGE { $$ = 27; } | MUS { $$ = 15; }  | MUGE { $$ = 31; }
     ;
 
 %%
@@ -274,11 +219,6 @@ namespace {
 /* The value a target gets when its label is unknown: the error is reported,
    and 0 keeps the constant field clean. */
 const int kUnknownTargetValue = 0;
-
-RegType Field(int kind, int digit)
-{
-    return RegType{16 * digit, kind};
-}
 
 OperandType Operand(const RegType& value)
 {
@@ -290,12 +230,14 @@ OperandType Operand(int kind, int value)
     return OperandType{kind, value};
 }
 
-void EndInstruction(const SourceLines& lines)
+/* The token after the statement has been scanned already: the statement
+   ends on the line of the token before it. */
+void EndInstruction()
 {
     if (!primeraPasada) {
         const EncodedInstruction encoded = WriteInstruction();
         if (listing.IsOpen())
-            ListInstruction(lines.first, lines.last, encoded);
+            ListInstruction(StatementFirstLine(), PreviousTokenLine(), encoded);
     }
     // Counting past the largest address wraps like the machine's counter
     // instead of overflowing.
@@ -371,6 +313,29 @@ void Shift(int direction, int control)
         return;
     SetShiftDone(direction);
     SetShift(control);
+}
+
+/* incr, decr, not, neg */
+void UnaryFunction(int function)
+{
+    if (primeraPasada)
+        return;
+    switch (function) {
+    case 0:
+        SetCarry(1);
+        SetAluFun(0);
+        break;
+    case 1:
+        SetAluFun(1);
+        break;
+    case 2:
+        SetAluFun(2);
+        break;
+    default:
+        SetAluFun(2);
+        SetCarry(1);
+        break;
+    }
 }
 
 void UnaryOperand(const RegType& operand)

@@ -104,26 +104,35 @@ unsigned Low16(int value)
 
 // Writes the low digits*4 bits of value as upper-case hexadecimal; the
 // encoder runs once per statement, so it avoids printf's format parsing.
-char* PutHex(char* out, std::uint64_t value, int digits)
+void PutHex(char* out, std::uint64_t value, int digits)
 {
     static const char kDigits[] = "0123456789ABCDEF";
     for (int i = digits - 1; i >= 0; --i) {
         out[i] = kDigits[value & 0xFu];
         value >>= 4;
     }
-    return out + digits;
 }
 
+// "AAAA WWWWWWWWWWWWCCCC\n", formatted straight into the file's buffer.
 void WriteLine(unsigned address, std::uint64_t word, unsigned constant)
 {
-    char text[22];
-    char* out = PutHex(text, address, 4);
-    *out++ = ' ';
-    out = PutHex(out, word, 12);
-    out = PutHex(out, constant, 4);
-    *out++ = '\n';
-    f.Write(text, static_cast<std::size_t>(out - text));
+    constexpr std::size_t kLineLength = 22;
+    char* out = f.Reserve(kLineLength);
+    PutHex(out, address, 4);
+    out[4] = ' ';
+    PutHex(out + 5, word, 12);
+    PutHex(out + 17, constant, 4);
+    out[21] = '\n';
+    f.Commit(kLineLength);
 }
+
+// What ClearInstruction copies. Not const, so that the compiler copies it
+// with plain moves instead of zeroing with a slow string instruction.
+InstructionType clearedInstruction = [] {
+    InstructionType cleared{};
+    cleared.shiftDone = kNoShift;
+    return cleared;
+}();
 
 }  // namespace
 
@@ -135,8 +144,7 @@ void ReportFieldConflict(const char* fieldName)
 
 void ClearInstruction()
 {
-    instruction = InstructionType{};
-    instruction.shiftDone = kNoShift;
+    instruction = clearedInstruction;
 }
 
 void SetCcen(int value) { SetField(instruction.ccen, instruction.ccenUsed, "CondEnable", value); }

@@ -32,6 +32,17 @@ public:
     }
     void Write(const char* text) { Write(text, std::strlen(text)); }
 
+    // Room for size bytes (at most kMaxReserve) right in the buffer, for a
+    // writer that formats in place instead of copying; Commit then counts
+    // what it wrote there.
+    char* Reserve(std::size_t size)
+    {
+        if (size > kBufferSize - used)
+            Flush();
+        return buffer + used;
+    }
+    void Commit(std::size_t size) { used += size; }
+
     // Hands the buffered bytes to the file; false once any write failed.
     bool Flush();
     // Flushes and closes; true when every byte written reached the file.
@@ -39,6 +50,8 @@ public:
     // Closes without checking and deletes the file, so that nothing
     // incomplete is left behind.
     void Remove();
+
+    static constexpr std::size_t kMaxReserve = 1 << 12;
 
 private:
     static constexpr std::size_t kBufferSize = 1 << 17;

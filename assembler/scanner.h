@@ -4,16 +4,24 @@
 
 #include <cstdio>
 
-// Next token code, its value in *value and its line in *lines (the parser
-// is pure: it passes both). 0 at the end of the source.
-struct SourceLines;
+// Next token code, and its value in *value (the parser is pure: it passes
+// it). 0 at the end of the source.
 union TokenValue;
-int yylex(TokenValue* value, SourceLines* lines);
+int yylex(TokenValue* value);
+
+// The lines a listing needs. When a statement is reduced the parser has
+// already scanned the token after it, so its last token is the one before
+// the latest; its first token is the first after a ";" or after "program".
+int StatementFirstLine();
+int PreviousTokenLine();
+// After a program name: the statement starts at the latest token.
+void StatementStartsAtLatestToken();
 
 // Starts scanning source from its current position, outside any comment.
 void ScannerReset(FILE* source);
 
-// The token for a register of the given kind (0 rq, 1 ira, 2 irb, 3 rN).
+// The token for a register of the given kind (0 rq, 1 ira, 2 irb, 3 rN)
+// and number (the field's digit for ira and irb), writing its value.
 int RegTypeToToken(int kind, int number);
 
 // Value of a prefixed number: the characters after the first are digits

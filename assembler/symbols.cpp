@@ -23,9 +23,10 @@ std::vector<int> slots(1024, -1);
 // The constants of the current pass, so that clearing them is cheap.
 std::vector<int> constants;
 
+// FNV-1a; InternName computes the same as it lowers a name.
 std::uint32_t Hash(const char* key)
 {
-    std::uint32_t hash = 2166136261u;  // FNV-1a
+    std::uint32_t hash = 2166136261u;
     for (int i = 0; i < kMaxName && key[i] != '\0'; ++i)
         hash = (hash ^ static_cast<unsigned char>(key[i])) * 16777619u;
     return hash;
@@ -47,24 +48,34 @@ void Grow()
 
 int InternName(const char* text, int length)
 {
-    Symbol symbol{};
+    // The key is lowered and hashed in one go, and compared as two words.
+    char key[kMaxName + 1] = {};
     if (length > kMaxName)
         length = kMaxName;
+    std::uint32_t hash = 2166136261u;
     for (int i = 0; i < length; ++i) {
         const char c = text[i];
-        symbol.key[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        key[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        hash = (hash ^ static_cast<unsigned char>(key[i])) * 16777619u;
     }
+    std::uint64_t words[2];
+    static_assert(sizeof words == sizeof key, "a key is two words");
+    std::memcpy(words, key, sizeof words);
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t slot = Hash(symbol.key) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const int number = slots[slot];
         if (number < 0) {
+            Symbol symbol{};
+            std::memcpy(symbol.key, key, sizeof key);
             symbols.push_back(symbol);
             slots[slot] = static_cast<int>(symbols.size() - 1);
             if (symbols.size() * 2 > slots.size())
                 Grow();
             return static_cast<int>(symbols.size() - 1);
         }
-        if (std::memcmp(symbols[number].key, symbol.key, sizeof symbol.key) == 0)
+        std::uint64_t stored[2];
+        std::memcpy(stored, symbols[number].key, sizeof stored);
+        if (stored[0] == words[0] && stored[1] == words[1])
             return number;
     }
 }

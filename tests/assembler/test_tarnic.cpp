@@ -104,6 +104,11 @@ const Case kCases[] = {
      E(1, Field("AluFunction")) + E(1, Field("AluSource")) + E(1, Field("RegB")) + E(1, Field("RegSelect")) +
          E(1, Field("AluDest")),
      "0000 4E0001B100830000\n"},
+    // The function's fields are set before its operand is even scanned.
+    {"unary_function_before_its_operand", "program r1 = r2, decr(r99) end",
+     E(1, Field("AluFunction")) + E(1, kBadRegister) + E(1, Field("RegB")) + E(1, Field("AluSource")) +
+         E(1, Field("RegSelect")) + E(1, Field("AluDest")),
+     "0000 4E0000B2C8C20000\n"},
 
     // Lexical details.
     {"comment_lines_are_counted", "program { one\ntwo\nthree }\nnop;\nr1 = r2 + r3\nend",
@@ -124,9 +129,54 @@ const Case kCases[] = {
     {"closing_brace_outside_comment", "program { a { b } nop } end", "", "0000 " + kNop + "\n",
      "Unrecognized character: (125) }\nUnrecognized character: (125) }\n"},
     {"unterminated_comment_at_end", "program nop end {never closed\n\n", "", "0000 " + kNop + "\n"},
+
+    // Every keyword of the groups that share a token keeps its own code:
+    // dyadic and unary functions, fields of the instruction register (also
+    // through constants) and the status registers.
+    {"keyword_groups",
+     "program\nr1 = r1 + r2; r1 = r1 - r2; r1 = r1 and r2; r1 = r1 OR r2; r1 = r1 notrs r2; r1 = r1 xor r2;\n"
+     "r1 = r1 xnor r2; incr(r1); decr(r1); not(r1); Neg(r1);\n"
+     "r1 = ira0; r1 = ira1; r1 = ira2; r1 = IRA3; irb0 = r1; irb1 = r1; irb2 = r1; irb3 = r1;\n"
+     "r1 = uflag; r1 = mflag; uFlag = r1; mflag = r1;\nequ fa ira2; equ fb irb3; r1 = fa; fb = r1\nend\n",
+     "",
+     "0000 4E0000B040420000\n0001 4E0001B240420000\n0002 4E0000B840420000\n0003 4E0000B640420000\n"
+     "0004 4E0000BA40420000\n0005 4E0000BC40420000\n0006 4E0000BE40420000\n0007 4E0001B0C0400000\n"
+     "0008 4E0000B2C0400000\n0009 4E0000B4C0400000\n000A 4E0001B4C0400000\n000B 4E0000B110400000\n"
+     "000C 4E0000B110500000\n000D 4E0000B110600000\n000E 4E0000B110700000\n000F 4E0000B120010000\n"
+     "0010 4E0000B124010000\n0011 4E0000B128010000\n0012 4E0000B12C010000\n0013 4E5004B1C0400000\n"
+     "0014 4E5006B1C0400000\n0015 4E300C9100010000\n0016 4E300E9100010000\n0017 4E0000B110600000\n"
+     "0018 4E0000B12C010000\n"},
 };
 
 class TarnicCases : public ::testing::TestWithParam<Case> {};
+
+// Each condition keyword puts its own code into the condition field
+// (bits 28 to 32 of the control word).
+TEST(TarnicConditions, EachKeywordGivesItsCode)
+{
+    const std::pair<const char*, unsigned> kConditions[] = {
+        {"uz", 0},    {"un", 1},    {"uv", 2},    {"uc", 3},    {"mz", 4},    {"mn", 5},    {"mv", 6},
+        {"mc", 7},    {"usg", 8},   {"uss", 9},   {"uug", 10},  {"uus", 11},  {"msg", 12},  {"mss", 13},
+        {"mug", 14},  {"mus", 15},  {"nuz", 16},  {"nun", 17},  {"nuv", 18},  {"nuc", 19},  {"nmz", 20},
+        {"nmn", 21},  {"nmv", 22},  {"NMC", 23},  {"usse", 24}, {"usge", 25}, {"uuse", 26}, {"uuge", 27},
+        {"msse", 28}, {"msge", 29}, {"muse", 30}, {"muge", 31},
+    };
+    std::string source = "program\n";
+    for (const auto& [keyword, code] : kConditions)
+        source += std::string("jump(7, ") + keyword + ");\n";
+    source += "nop end\n";
+    TarnicRun run;
+    const TarnicResult result = run.Assemble(source);
+    ASSERT_EQ(result.err, "");
+    std::istringstream lines(result.mic);
+    for (const auto& [keyword, code] : kConditions) {
+        std::string address, fields;
+        lines >> address >> fields;
+        ASSERT_EQ(fields.size(), 16u) << keyword;
+        const unsigned long long control = std::stoull(fields.substr(0, 12), nullptr, 16);
+        EXPECT_EQ((control >> 28) & 31u, code) << keyword;
+    }
+}
 
 TEST_P(TarnicCases, AssemblesAsSpecified)
 {
