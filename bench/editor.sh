@@ -4,8 +4,8 @@
 #              taking its bytes (plus start-up), and against Geany when
 #              it is installed (it is not needed otherwise);
 #   keystroke  one typed character in that source against a 100-line one;
-#   assemble   Ctrl+A to the drawn list on 4,096 instructions, 500 errors
-#              and none;
+#   assemble   Ctrl+A reaching Kestrel to the drawn list (or the box) on
+#              4,096 instructions, 500 errors and none;
 #   flood      peak memory while tarnic floods its output on 2 and 20 MB
 #              sources full of "#".
 # Usage: bench/editor.sh [build folder] [open|keystroke|assemble|flood ...]
