@@ -59,13 +59,14 @@ CheckReport::CheckReport(const std::string& errors, const std::string& listing,
                          const std::string& text)
 {
     listingValid = ListingReader::Parse(listing, entries);
-    AddErrors(errors, text);
-    AddUnrecognised(text);
+    const std::vector<int> starts = LineStarts(text);
+    AddErrors(errors, text, starts);
+    AddUnrecognised(text, starts);
 }
 
-void CheckReport::AddErrors(const std::string& errors, const std::string& text)
+void CheckReport::AddErrors(const std::string& errors, const std::string& text,
+                            const std::vector<int>& starts)
 {
-    const std::vector<int> starts = LineStarts(text);
     const int lineCount = static_cast<int>(starts.size());
     // The scanner runs in both passes and reports what it finds twice; one
     // mark and one line of the tip say it.
@@ -97,14 +98,13 @@ void CheckReport::AddErrors(const std::string& errors, const std::string& text)
     }
 }
 
-void CheckReport::AddUnrecognised(const std::string& text)
+void CheckReport::AddUnrecognised(const std::string& text, const std::vector<int>& starts)
 {
     // The editor's colouring reads the text exactly as the assembler's
     // scanner does: whatever it leaves unstyled and is no separator is a
     // character the assembler does not recognise.
     std::vector<char> styles(text.size());
     SourceLexer::Classify(text.data(), text.size(), false, styles.data());
-    const std::vector<int> starts = LineStarts(text);
     std::size_t line = 0;
     std::size_t marks = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {

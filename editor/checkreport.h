@@ -33,8 +33,10 @@ public:
     bool ListingValid() const { return listingValid; }
 
 private:
-    void AddErrors(const std::string& errors, const std::string& text);
-    void AddUnrecognised(const std::string& text);
+    // starts: where each line of text begins, as the assembler counts lines.
+    void AddErrors(const std::string& errors, const std::string& text,
+                   const std::vector<int>& starts);
+    void AddUnrecognised(const std::string& text, const std::vector<int>& starts);
 
     std::vector<Diagnostic> diagnostics;
     std::vector<ListingEntry> entries;
