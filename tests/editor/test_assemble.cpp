@@ -311,14 +311,24 @@ wxString WriteScript(const wxString& folder, const std::string& body)
     return path;
 }
 
+// An assembler that notes its process id and never ends: long enough to
+// stand for ever, short enough not to hang the tests. Checking while typing
+// runs the same program with -l; only the Assemble command's run waits.
+const char* const kHangingAssembler =
+    "[ \"$1\" = -l ] && exit 1\necho $$ > \"$(dirname \"$0\")/pid\"; exec sleep 30";
+
+// The assembler that noted its process id in folder is gone.
+void ExpectAssemblerStopped(const wxString& folder)
+{
+    long pid = 0;
+    ASSERT_TRUE(wxString(ReadBytes(folder + "/pid")).Trim().ToLong(&pid));
+    EXPECT_EQ(-1, kill(static_cast<pid_t>(pid), 0)) << "the assembler is stopped";
+}
+
 TEST_F(AssembleTest, AssemblerThatDoesNotEndCanBeCancelled)
 {
     Open(Write("faults.src", kFaulty));
-    // Long enough to stand for ever, short enough not to hang the tests.
-    // Checking while typing runs the same program with -l; only the
-    // Assemble command's run is the one to cancel.
-    frame->SetAssemblerProgram(WriteScript(
-        folder, "[ \"$1\" = -l ] && exit 1\necho $$ > \"$(dirname \"$0\")/pid\"; exec sleep 30"));
+    frame->SetAssemblerProgram(WriteScript(folder, kHangingAssembler));
     frame->GetEditor()->SetFocus();
     PumpEvents();
     wxString cancelledText;
@@ -344,9 +354,7 @@ TEST_F(AssembleTest, AssemblerThatDoesNotEndCanBeCancelled)
     EXPECT_EQ("", failed);
     EXPECT_TRUE(typingIgnored) << "no command ran while the assembler did";
     EXPECT_EQ("The assembly was cancelled.", cancelledText);
-    long pid = 0;
-    ASSERT_TRUE(wxString(ReadBytes(folder + "/pid")).Trim().ToLong(&pid));
-    EXPECT_EQ(-1, kill(static_cast<pid_t>(pid), 0)) << "the assembler is stopped";
+    ExpectAssemblerStopped(folder);
     EXPECT_TRUE(WaitFor([&] { return frame->IsEnabled() && frame->GetEditor()->HasFocus(); }));
     EXPECT_EQ(0, frame->GetErrorList()->GetItemCount());
 }
@@ -354,8 +362,7 @@ TEST_F(AssembleTest, AssemblerThatDoesNotEndCanBeCancelled)
 TEST_F(AssembleTest, ClosingTheWindowWhileAssemblingStopsTarnicAndCloses)
 {
     Open(Write("faults.src", kFaulty));
-    frame->SetAssemblerProgram(WriteScript(
-        folder, "[ \"$1\" = -l ] && exit 1\necho $$ > \"$(dirname \"$0\")/pid\"; exec sleep 30"));
+    frame->SetAssemblerProgram(WriteScript(folder, kHangingAssembler));
     frame->GetEditor()->SetFocus();
     PumpEvents();
     wxWeakRef<MainFrame> alive(frame);
@@ -373,9 +380,7 @@ TEST_F(AssembleTest, ClosingTheWindowWhileAssemblingStopsTarnicAndCloses)
     if (!alive)
         frame = nullptr;
     EXPECT_EQ(nullptr, dialogs.shown);
-    long pid = 0;
-    ASSERT_TRUE(wxString(ReadBytes(folder + "/pid")).Trim().ToLong(&pid));
-    EXPECT_EQ(-1, kill(static_cast<pid_t>(pid), 0)) << "the assembler is stopped";
+    ExpectAssemblerStopped(folder);
 }
 
 TEST_F(AssembleTest, FileDroppedWhileAssemblingIsNotOpened)
