@@ -75,9 +75,16 @@ void Compare(const RegType& op1, const RegType& op2);
 %token <intval> UNARY_FUNCTION         /* incr decr not neg: 0 to 3 */
 %token <intval> DYADIC_FUNCTION        /* + - or and notrs xor xnor: their ALU code */
 %token <intval> CONDITION              /* uz ... muse: their condition code */
+/* A destination and its "=", or a keyword and its "(", scanned as one token
+   (see the scanner); their values are those of the destination or keyword. */
+%token <regType> REGISTER_EQ IRA_EQ IRB_EQ
+%token RQ_EQ MEM_EQ
+%token <intval> STATUS_EQ
+%token LDCOUNT_LP LOOP_LP RET_LP CALL_LP JUMP_LP COMP_LP
+%token <intval> UNARY_FUNCTION_LP
 
-%type <regType> constant_register alu_operand
-%type <intval> target move_source store_source
+%type <regType> constant_register constant_register_eq alu_operand register_eq ira_eq irb_eq
+%type <intval> target move_source store_source status_eq
 
 %start microprogram
 
@@ -105,6 +112,9 @@ statement_list
 declaration
     : EQU IDENTIFIER constant_register  { DefineConstant($2, $3); }
     | ORG NUMBER                        { SetOrigin($2); }
+    /* "equ c r1 =": the scanner took the "=" with the register. The "=" is
+       the syntax error, found once the constant is defined. */
+    | EQU IDENTIFIER constant_register_eq  { DefineConstant($2, $3); yyerror(""); YYABORT; }
     ;
 
 constant_register
@@ -112,6 +122,13 @@ constant_register
     | IRA         { $$ = RegType{$1.intval / 16, kOperandIrA}; }
     | IRB         { $$ = RegType{$1.intval / 16, kOperandIrB}; }
     | RQ          { $$ = RegType{0, kOperandQ}; }
+    ;
+
+constant_register_eq
+    : REGISTER_EQ  { $$ = $1; }
+    | IRA_EQ       { $$ = RegType{$1.intval / 16, kOperandIrA}; }
+    | IRB_EQ       { $$ = RegType{$1.intval / 16, kOperandIrB}; }
+    | RQ_EQ        { $$ = RegType{0, kOperandQ}; }
     ;
 
 label
@@ -130,14 +147,14 @@ micro_op
     /* sequencer */
     | JMPZ                                  { Sequence(1, 0); }
     | JMAP                                  { if (!primeraPasada) SetSeq(2); }
-    | LDCOUNT "(" NUMBER ")"                { SequenceTo(-1, 12, $3); }
-    | LOOP "(" target ")"                   { SequenceTo(-1, 8, $3); }
+    | ldcount_open NUMBER ")"               { SequenceTo(-1, 12, $2); }
+    | loop_open target ")"                  { SequenceTo(-1, 8, $2); }
     | RET                                   { Sequence(1, 10); }
-    | RET "(" CONDITION ")"                 { if (!primeraPasada) { SetCcen(0); SetSeq(10); SetCc($3); } }
-    | CALL "(" target ")"                   { SequenceTo(1, 1, $3); }
-    | CALL "(" target "," CONDITION ")"     { SequenceIf($5, 1, $3); }
-    | JUMP "(" target ")"                   { SequenceTo(1, 3, $3); }
-    | JUMP "(" target "," CONDITION ")"     { SequenceIf($5, 3, $3); }
+    | ret_open CONDITION ")"                { if (!primeraPasada) { SetCcen(0); SetSeq(10); SetCc($2); } }
+    | call_open target ")"                  { SequenceTo(1, 1, $2); }
+    | call_open target "," CONDITION ")"    { SequenceIf($4, 1, $2); }
+    | jump_open target ")"                  { SequenceTo(1, 3, $2); }
+    | jump_open target "," CONDITION ")"    { SequenceIf($4, 3, $2); }
 
     /* shifts */
     | ASR  { Shift(1, 2); }
@@ -150,27 +167,27 @@ micro_op
     | LDMFLAG  { if (!primeraPasada) SetFlag(5); }
 
     /* ALU operations */
-    | unary_function "(" REGISTER ")"                           { UnaryOperand($3); }
-    | unary_function "(" IRB ")"                                { UnaryOperand($3); }
-    | unary_function "(" RQ ")"                                 { UnaryOperand(RegType{0, kOperandQ}); }
-    | COMP "(" alu_operand "," alu_operand ")"                  { Compare($3, $5); }
-    | RQ "=" alu_operand DYADIC_FUNCTION alu_operand            { Dyadic(Operand(kOperandQ, 0), $3, $4, $5); }
-    | IRA "=" alu_operand DYADIC_FUNCTION alu_operand           { Dyadic(Operand($1), $3, $4, $5); }
+    | unary_function REGISTER ")"           { UnaryOperand($2); }
+    | unary_function IRB ")"                { UnaryOperand($2); }
+    | unary_function RQ ")"                 { UnaryOperand(RegType{0, kOperandQ}); }
+    | comp_open alu_operand "," alu_operand ")"               { Compare($2, $4); }
+    | rq_eq alu_operand DYADIC_FUNCTION alu_operand           { Dyadic(Operand(kOperandQ, 0), $2, $3, $4); }
+    | ira_eq alu_operand DYADIC_FUNCTION alu_operand          { Dyadic(Operand($1), $2, $3, $4); }
 
     /* register loads */
     | LDIR   { if (!primeraPasada) SetY(2); }
     | LDMAR  { if (!primeraPasada) SetY(5); }
 
     /* transfers */
-    | REGISTER "=" move_source                                  { MoveDestination($1, $3); }
-    | REGISTER "=" alu_operand DYADIC_FUNCTION alu_operand      { Dyadic(Operand($1), $3, $4, $5); }
-    | MEM "=" store_source                                      { StoreDestination(kOperandMem, $3); }
-    | RQ "=" move_source                                        { MoveDestination(RegType{0, kOperandQ}, $3); }
-    | MEM "=" alu_operand DYADIC_FUNCTION alu_operand           { Dyadic(Operand(kOperandMem, 0), $3, $4, $5); }
-    | IRB "=" move_source                                       { MoveDestination($1, $3); }
-    | IRB "=" alu_operand DYADIC_FUNCTION alu_operand           { Dyadic(Operand($1), $3, $4, $5); }
-    | STATUS_REGISTER "=" store_source                          { StoreDestination($1, $3); }
-    | STATUS_REGISTER "=" alu_operand DYADIC_FUNCTION alu_operand { Dyadic(Operand($1, 0), $3, $4, $5); }
+    | register_eq move_source               { MoveDestination($1, $2); }
+    | register_eq alu_operand DYADIC_FUNCTION alu_operand     { Dyadic(Operand($1), $2, $3, $4); }
+    | mem_eq store_source                   { StoreDestination(kOperandMem, $2); }
+    | rq_eq move_source                     { MoveDestination(RegType{0, kOperandQ}, $2); }
+    | mem_eq alu_operand DYADIC_FUNCTION alu_operand          { Dyadic(Operand(kOperandMem, 0), $2, $3, $4); }
+    | irb_eq move_source                    { MoveDestination($1, $2); }
+    | irb_eq alu_operand DYADIC_FUNCTION alu_operand          { Dyadic(Operand($1), $2, $3, $4); }
+    | status_eq store_source                { StoreDestination($1, $2); }
+    | status_eq alu_operand DYADIC_FUNCTION alu_operand       { Dyadic(Operand($1, 0), $2, $3, $4); }
     ;
 
 store_source
@@ -201,11 +218,32 @@ alu_operand
     | NUMBER           { $$ = RegType{$1, kOperandNumber}; }
     ;
 
-/* A rule of its own, so that the function's fields are set before the
-   operand is scanned, and a conflict is reported before a wrong operand. */
+/* Rules of their own, so that the function's fields are set before the
+   operand is scanned (and, split across lines, before the "(" is), and a
+   conflict is reported before a wrong operand. */
 unary_function
+    : UNARY_FUNCTION_LP         { UnaryFunction($1); }
+    | unary_function_name "("
+    ;
+
+unary_function_name
     : UNARY_FUNCTION  { UnaryFunction($1); }
     ;
+
+/* A destination and its "=", or a keyword and its "(": usually one token,
+   two when a line end, a comment or more than one blank stands between. */
+register_eq : REGISTER_EQ | REGISTER "=" ;
+ira_eq      : IRA_EQ      | IRA "=" ;
+irb_eq      : IRB_EQ      | IRB "=" ;
+rq_eq       : RQ_EQ       | RQ "=" ;
+mem_eq      : MEM_EQ      | MEM "=" ;
+status_eq   : STATUS_EQ   | STATUS_REGISTER "=" ;
+ldcount_open : LDCOUNT_LP | LDCOUNT "(" ;
+loop_open    : LOOP_LP    | LOOP "(" ;
+ret_open     : RET_LP     | RET "(" ;
+call_open    : CALL_LP    | CALL "(" ;
+jump_open    : JUMP_LP    | JUMP "(" ;
+comp_open    : COMP_LP    | COMP "(" ;
 
 target
     : IDENTIFIER  { $$ = ResolveTarget($1); }

@@ -93,24 +93,36 @@ def target():
     return case(rng.choice(LABELS)) if rng.random() < 0.7 else num()
 
 
+def gap():
+    """What may stand between a keyword and its "(" or a destination and its "="."""
+    r = rng.random()
+    if r < 0.5: return ''
+    if r < 0.7: return ' '
+    return rng.choice(['\t', '  ', ' ' * 9, '\n', '\r\n', '\r', ' { c } ', '{\n}', ' \n '])
+
+
+def op(word):
+    return word + gap() + '('
+
+
 def microop():
     k = rng.randrange(22)
     if k == 0: return case(rng.choice(['nop', 'halt', 'jmpz', 'jmap', 'ret', 'ldir', 'ldmar', 'lduflag', 'ldmflag']))
-    if k == 1: return case('ldcount') + '(' + num() + ')'
-    if k == 2: return case('loop') + '(' + target() + ')'
-    if k == 3: return case('ret') + '(' + case(rng.choice(CONDS)) + ')'
-    if k == 4: return case(rng.choice(['call', 'jump'])) + '(' + target() + ')'
-    if k == 5: return case(rng.choice(['call', 'jump'])) + '(' + target() + ', ' + case(rng.choice(CONDS)) + ')'
+    if k == 1: return op(case('ldcount')) + num() + ')'
+    if k == 2: return op(case('loop')) + target() + ')'
+    if k == 3: return op(case('ret')) + case(rng.choice(CONDS)) + ')'
+    if k == 4: return op(case(rng.choice(['call', 'jump']))) + target() + ')'
+    if k == 5: return op(case(rng.choice(['call', 'jump']))) + target() + ', ' + case(rng.choice(CONDS)) + ')'
     if k == 6: return case(rng.choice(['asr', 'asl', 'lsr', 'lsl']))
-    if k == 7: return case(rng.choice(UN)) + '(' + (reg() if rng.random() < .6 else case(rng.choice(IRB + ['rq']))) + ')'
-    if k == 8: return case('comp') + '(' + operand() + ',' + operand() + ')'
-    if k in (9, 10, 11, 12, 13): return dest() + ' = ' + operand() + ' ' + case(rng.choice(DYAD)) + ' ' + operand()
+    if k == 7: return op(case(rng.choice(UN))) + (reg() if rng.random() < .6 else case(rng.choice(IRB + ['rq']))) + ')'
+    if k == 8: return op(case('comp')) + operand() + ',' + operand() + ')'
+    if k in (9, 10, 11, 12, 13): return dest() + gap() + '= ' + operand() + ' ' + case(rng.choice(DYAD)) + ' ' + operand()
     d = dest()
     while d.lower().startswith('ira') and rng.random() < 0.9: d = dest()
     o = operand()
     if d.lower() in ('mem', 'uflag', 'mflag'):
         while o.lower() in ('mem', 'uflag', 'mflag') and rng.random() < 0.95: o = operand()
-    return d + ' = ' + o
+    return d + gap() + '= ' + o
 
 
 def ws():
@@ -125,7 +137,8 @@ EOLS = ['\n', '\r\n', '\r']
 
 def statement():
     r = rng.random()
-    if r < 0.03: return case('equ') + ' ' + name() + ' ' + rng.choice([reg(), case('rq'), case(rng.choice(IRA)), case(rng.choice(IRB)), num(), name()])
+    if r < 0.03: return case('equ') + ' ' + name() + ' ' + rng.choice([reg(), case('rq'), case(rng.choice(IRA)), case(rng.choice(IRB)), num(), name()]) + \
+        (gap() + '= ' + operand() if rng.random() < 0.2 else '')
     if r < 0.1: return case('org') + ' ' + num()
     s = ''
     if rng.random() < 0.2: s = case(rng.choice(LABELS)) + ws() + ':' + ws()
@@ -196,10 +209,12 @@ def soup():
 
 def longtok():
     """A token around the name length limit or the scanner's token limit."""
-    k = rng.choice([14, 15, 16, 200, 300, 8000, 8191, 8192, 9000])
-    kind = rng.randrange(5)
-    t = {0: 'a' * k, 1: 'r' + '1' * k, 2: '9' * k, 3: '$' + 'f' * k, 4: ' ' * k}[kind]
-    return case('program') + ' ' + (t + ' = r1' if kind == 0 else 'r1 = ' + t) + '; nop end\n'
+    k = rng.choice([14, 15, 16, 200, 300, 8000, 8181, 8189, 8190, 8191, 8192, 8199, 8200, 9000])
+    kind = rng.randrange(6)
+    t = {0: 'a' * k, 1: 'r' + '1' * k, 2: '9' * k, 3: '$' + 'f' * k, 4: ' ' * k, 5: 'r' + '1' * k}[kind]
+    if kind in (0, 5):  # as a destination, with the "=" in all its spacings
+        return case('program') + ' ' + t + gap() + rng.choice(['', ' ', '  ']) + '= r1; nop end\n'
+    return case('program') + ' ' + 'r1 = ' + t + rng.choice(['', ' ', '  ']) + '; nop end\n'
 
 
 def generate(count, seed):

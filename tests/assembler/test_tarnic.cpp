@@ -129,6 +129,15 @@ const Case kCases[] = {
     {"closing_brace_outside_comment", "program { a { b } nop } end", "", "0000 " + kNop + "\n",
      "Unrecognized character: (125) }\nUnrecognized character: (125) }\n"},
     {"unterminated_comment_at_end", "program nop end {never closed\n\n", "", "0000 " + kNop + "\n"},
+    // The "=" is the syntax error, found once the constant is defined (names
+    // this long are never looked up as constants, so the second one is a
+    // duplicate): both messages, in this order, however "=" is spaced.
+    {"equals_after_constant_definition",
+     "program\nequ abcdefghijklmnop r1;\nequ abcdefghijklmnop r2= r3;\nnop\nend\n",
+     E(3, "Identificador definido por duplicado") + E(3, "parse error"), ""},
+    {"equals_after_constant_definition_spaced",
+     "program\nequ abcdefghijklmnop r1;\nequ abcdefghijklmnop ira1  = r3;\nnop\nend\n",
+     E(3, "Identificador definido por duplicado") + E(3, "parse error"), ""},
 
     // Every keyword of the groups that share a token keeps its own code:
     // dyadic and unary functions, fields of the instruction register (also
@@ -175,6 +184,39 @@ TEST(TarnicConditions, EachKeywordGivesItsCode)
         ASSERT_EQ(fields.size(), 16u) << keyword;
         const unsigned long long control = std::stoull(fields.substr(0, 12), nullptr, 16);
         EXPECT_EQ((control >> 28) & 31u, code) << keyword;
+    }
+}
+
+// A destination and its "=", or a keyword and its "(", may stand apart:
+// across lines, around a comment, with any blanks. Each form assembles
+// as it does written together, and its statement keeps its lines.
+TEST(TarnicSplitForms, AssembleAsWrittenTogether)
+{
+    const char* const kForms[] = {
+        "r1 @= r2",         "r4 @= r4 + r5", "rq @= r1",           "rq @= rq xor r2", "mem @= r1",
+        "mem @= r1 and r2", "irb2 @= r1",    "irb2 @= irb2 xor r4", "uflag @= r1",     "mflag @= r1 - r2",
+        "c @= r1",          "ldcount@(5)",   "loop@(0)",            "ret@(uz)",        "call@(0)",
+        "jump@(0, mc)",     "comp@(r1, r2)", "incr@(r1)",           "neg@(rq)",
+    };
+    const char* const kGaps[] = {"", " ", "\t", "  ", "\n", "\r\n", " { c } ", "{\n}", "\n  "};
+    TarnicRun run;
+    for (const char* form : kForms) {
+        std::string together = form;
+        together.erase(together.find('@'), 1);
+        const TarnicResult expected = run.Assemble("program equ c r4;\n" + together + "; halt\nend\n", true);
+        ASSERT_EQ(expected.err, "") << together;
+        for (const char* gap : kGaps) {
+            std::string split = form;
+            split.replace(split.find('@'), 1, gap);
+            const TarnicResult result = run.Assemble("program equ c r4;\n" + split + "; halt\nend\n", true);
+            const std::string shown = together + " split by " + ::testing::PrintToString(std::string(gap));
+            EXPECT_EQ(result.err, "") << shown;
+            EXPECT_EQ(result.mic, expected.mic) << shown;
+            // The statement still starts on line 2; the next one follows its last line.
+            const bool twoLines = std::string(gap).find_first_of("\r\n") != std::string::npos;
+            const std::string row = std::string("\n      2       ") + (twoLines ? "3" : "2") + "  0000 ";
+            EXPECT_NE(result.lst.find(row), std::string::npos) << shown << "\n" << result.lst;
+        }
     }
 }
 
@@ -277,11 +319,22 @@ TEST(TarnicCommandLine, OutputThatIsTheSourceLeavesItAlone)
 TEST(TarnicCommandLine, OverlongTokenIsFatal)
 {
     TarnicRun run;
-    const TarnicResult fits = run.Assemble("program jump(" + std::string(8191, '1') + ") end");
-    EXPECT_EQ(fits.exitCode, 0);
-    const TarnicResult tooLong = run.Assemble("program jump(" + std::string(8192, '1') + ") end");
-    EXPECT_EQ(tooLong.exitCode, 2);
-    EXPECT_EQ(tooLong.err, "token too large, exceeds YYLMAX\n");
+    // A token of 8192 characters is too long, whatever follows it (a
+    // register takes the "=" after it into the same match).
+    const std::string digits(8190, '1');
+    const std::pair<std::string, std::string> kTokens[] = {
+        {"jump(1" + digits + ")", "jump(11" + digits + ")"},
+        {"r" + digits + " = r1", "r1" + digits + " = r1"},
+        {"r" + digits + "= r1", "r1" + digits + "= r1"},
+        {"r1 = r" + digits + " ", "r1 = r1" + digits + " "},
+        {"a" + digits + " = r1", "ab" + digits + " = r1"},
+    };
+    for (const auto& [fits, tooLong] : kTokens) {
+        EXPECT_EQ(run.Assemble("program " + fits + " end").exitCode, 0) << fits.substr(0, 20);
+        const TarnicResult result = run.Assemble("program " + tooLong + " end");
+        EXPECT_EQ(result.exitCode, 2) << tooLong.substr(0, 20);
+        EXPECT_EQ(result.err, "token too large, exceeds YYLMAX\n");
+    }
     // Comments and blanks are no tokens, however long.
     const TarnicResult comment = run.Assemble("program {" + std::string(20000, 'x') + "} nop" +
                                               std::string(20000, ' ') + "end");
