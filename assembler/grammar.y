@@ -101,10 +101,14 @@ microprogram
    a reduction per statement or micro-operation. An instruction statement
    ends when the list takes it in. */
 statement_list
-    : instruction                              { EndInstruction(); }
+    : micro_op                                 { EndInstruction(); }
+    | instruction                              { EndInstruction(); }
+    | label micro_op                           { EndInstruction(); }
     | label instruction                        { EndInstruction(); }
     | declaration
+    | statement_list ";" micro_op              { EndInstruction(); }
     | statement_list ";" instruction           { EndInstruction(); }
+    | statement_list ";" label micro_op        { EndInstruction(); }
     | statement_list ";" label instruction     { EndInstruction(); }
     | statement_list ";" declaration
     ;
@@ -135,8 +139,9 @@ label
     : IDENTIFIER ":"  { DefineLabel($1); }
     ;
 
+/* Two micro-operations or more: the list takes a single one directly. */
 instruction
-    : micro_op
+    : micro_op "," micro_op
     | instruction "," micro_op
     ;
 
