@@ -125,7 +125,7 @@ void PrepareSecondPass(FILE* source)
     ClearIdentifiers();
     ClearInstruction();
     std::rewind(source);
-    ScannerReset(source);
+    ScannerReset(source, listing.IsOpen());
 }
 
 }  // namespace
@@ -135,7 +135,7 @@ void RunPasses(FILE* source)
     primeraPasada = 1;
     dir = 0;
     line = 1;
-    ScannerReset(source);
+    ScannerReset(source, false);
     // A syntax error ends the first pass and leaves the output empty.
     if (yyparse() == 0) {
         PrepareSecondPass(source);

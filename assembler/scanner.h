@@ -9,16 +9,18 @@
 union TokenValue;
 int yylex(TokenValue* value);
 
-// The lines a listing needs. When a statement is reduced the parser has
-// already scanned the token after it, so its last token is the one before
-// the latest; its first token is the first after a ";" or after "program".
+// The lines a listing needs, noted only when ScannerReset asked for them.
+// When a statement is reduced the parser has already scanned the token
+// after it, so its last token is the one before the latest; its first token
+// is the first after a ";" or after "program".
 int StatementFirstLine();
 int PreviousTokenLine();
 // After a program name: the statement starts at the latest token.
 void StatementStartsAtLatestToken();
 
-// Starts scanning source from its current position, outside any comment.
-void ScannerReset(FILE* source);
+// Starts scanning source from its current position, outside any comment,
+// noting the lines of statements if statementLines.
+void ScannerReset(FILE* source, bool statementLines);
 
 // The token for a register of the given kind (0 rq, 1 ira, 2 irb, 3 rN)
 // and number (the field's digit for ira and irb), writing its value.
