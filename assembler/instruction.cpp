@@ -13,10 +13,13 @@ namespace {
 
 constexpr int kShiftRight = 1;
 
-// A field the statement left unset takes its default.
+// A field the statement left unset takes its default. Which fields a
+// statement sets changes from one statement to the next, so this selects
+// with a mask instead of a branch that would often be mispredicted.
 int OrDefault(int value, int used, int defaultValue)
 {
-    return used ? value : defaultValue;
+    const int keep = -static_cast<int>(used != 0);
+    return (value & keep) | (defaultValue & ~keep);
 }
 
 // A shift is not a field of its own: it selects the shifting variant of the
