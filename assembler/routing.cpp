@@ -207,35 +207,27 @@ bool DestinationNotAnOperand(const Diadico& d)
         && IsBRReg(d.op1) && IsBRReg(d.op2);
 }
 
-struct Precondition {
-    bool (*fails)(const Diadico&);
-    void (*report)();
-};
-
-// Checked in this order; the first failure rejects the operation untouched.
-const Precondition kPreconditions[] = {
-    {[](const Diadico& d) { return d.busUsers > 1; }, [] { ShowError(msg::kDestIncompatible); }},
-    {DestinationNotAnOperand, [] { ShowError(msg::kDestIncompatible); }},
-    {[](const Diadico& d) { return IsIrA(d.dst); }, [] { ShowError(msg::kDestWrong); }},
-    {[](const Diadico& d) { return d.busUsers > 0 && instruction.yUsed != 0; },
-     [] { ReportFieldConflict("YBusCtrl"); }},
-    {[](const Diadico& d) { return IsRegisterDestination(d.dst) && instruction.regbUsed != 0; },
-     [] { ReportFieldConflict("RegB"); }},
-    {[](const Diadico& d) { return IsIrB(d.op1) && IsIrB(d.op2); }, [] { ShowError(msg::kSourcesIncompatible); }},
-    {[](const Diadico& d) { return IsQ(d.op1) && IsQ(d.op2); }, [] { ShowError(msg::kSourcesIncompatible); }},
-    {[](const Diadico& d) { return (IsNumber(d.op1) || IsNumber(d.op2)) && instruction.cteUsed != 0; },
-     [] { ShowError(msg::kConstFieldUsed); }},
-};
-
+// Checked in this order; the first failure is reported and rejects the
+// operation untouched. (Plain tests rather than a table of function
+// pointers: this runs for every two-operand statement.)
 bool PreconditionsHold(const Diadico& d)
 {
-    for (const Precondition& check : kPreconditions) {
-        if (check.fails(d)) {
-            check.report();
-            return false;
-        }
+    if (d.busUsers > 1 || DestinationNotAnOperand(d)) {
+        ShowError(msg::kDestIncompatible);
+    } else if (IsIrA(d.dst)) {
+        ShowError(msg::kDestWrong);
+    } else if (d.busUsers > 0 && instruction.yUsed != 0) {
+        ReportFieldConflict("YBusCtrl");
+    } else if (IsRegisterDestination(d.dst) && instruction.regbUsed != 0) {
+        ReportFieldConflict("RegB");
+    } else if ((IsIrB(d.op1) && IsIrB(d.op2)) || (IsQ(d.op1) && IsQ(d.op2))) {
+        ShowError(msg::kSourcesIncompatible);
+    } else if ((IsNumber(d.op1) || IsNumber(d.op2)) && instruction.cteUsed != 0) {
+        ShowError(msg::kConstFieldUsed);
+    } else {
+        return true;
     }
-    return true;
+    return false;
 }
 
 // The bus check above stands for SetY's own test, so y is written directly.
@@ -296,45 +288,51 @@ void RouteBusWith(const OperandType& bus, const OperandType& other)
     }
 }
 
-struct SourceRoute {
-    bool (*matches)(const Diadico&);
-    void (*route)(const Diadico&);
-    bool swapped;
-};
-
-// First matching row wins; the order also decides which setter reports a
-// conflict first.
-const SourceRoute kSourceRoutes[] = {
-    {[](const Diadico& d) { return IsPortA(d.op1) && IsQ(d.op2); },
-     [](const Diadico& d) { RouteAWithQ(d.op1); }, false},
-    {[](const Diadico& d) { return IsQ(d.op1) && IsPortA(d.op2); },
-     [](const Diadico& d) { RouteAWithQ(d.op2); }, true},
-    {[](const Diadico& d) { return IsPortA(d.op1) && IsSameRegister(d.op1, d.dst) && IsPortB(d.op2); },
-     RouteDestinationOnB, true},
-    {[](const Diadico& d) { return IsPortA(d.op1) && !IsSameRegister(d.op1, d.dst) && IsPortB(d.op2); },
-     [](const Diadico& d) { RouteAWithB(d.op1, d.op2); }, false},
-    {[](const Diadico& d) { return IsPortB(d.op1) && IsSameRegister(d.op1, d.dst) && IsPortA(d.op2); },
-     RouteDestinationOnBFirst, true},
-    {[](const Diadico& d) { return IsPortB(d.op1) && !IsSameRegister(d.op1, d.dst) && IsPortA(d.op2); },
-     RejectFirstOnB, false},
-    {[](const Diadico& d) { return IsDOp(d.op1); },
-     [](const Diadico& d) { RouteBusWith(d.op1, d.op2); }, false},
-    {[](const Diadico& d) { return IsDOp(d.op2); },
-     [](const Diadico& d) { RouteBusWith(d.op2, d.op1); }, true},
-    {[](const Diadico& d) { return IsZero(d.op1); },
-     [](const Diadico& d) { RouteZeroWith(d.op2); }, false},
-    {[](const Diadico& d) { return IsZero(d.op2); },
-     [](const Diadico& d) { RouteZeroWith(d.op1); }, true},
-};
-
-// Answers whether the operands were exchanged.
+// First matching case wins; the order also decides which setter reports a
+// conflict first. Answers whether the operands were exchanged.
 bool RouteSources(const Diadico& d)
 {
-    for (const SourceRoute& row : kSourceRoutes) {
-        if (row.matches(d)) {
-            row.route(d);
-            return row.swapped;
+    const OperandType& op1 = d.op1;
+    const OperandType& op2 = d.op2;
+    if (IsPortA(op1) && IsQ(op2)) {
+        RouteAWithQ(op1);
+        return false;
+    }
+    if (IsQ(op1) && IsPortA(op2)) {
+        RouteAWithQ(op2);
+        return true;
+    }
+    if (IsPortA(op1) && IsPortB(op2)) {
+        if (IsSameRegister(op1, d.dst)) {
+            RouteDestinationOnB(d);
+            return true;
         }
+        RouteAWithB(op1, op2);
+        return false;
+    }
+    if (IsPortB(op1) && IsPortA(op2)) {
+        if (IsSameRegister(op1, d.dst)) {
+            RouteDestinationOnBFirst(d);
+            return true;
+        }
+        RejectFirstOnB(d);
+        return false;
+    }
+    if (IsDOp(op1)) {
+        RouteBusWith(op1, op2);
+        return false;
+    }
+    if (IsDOp(op2)) {
+        RouteBusWith(op2, op1);
+        return true;
+    }
+    if (IsZero(op1)) {
+        RouteZeroWith(op2);
+        return false;
+    }
+    if (IsZero(op2)) {
+        RouteZeroWith(op1);
+        return true;
     }
     ReportInvalidCombination();
     return false;
@@ -343,7 +341,7 @@ bool RouteSources(const Diadico& d)
 void RouteDestination(const OperandType& dst, int regbUsedAtEntry, int rasBUsedAtEntry)
 {
     // The source routing may have put the destination register on port B
-    // already (rows c and e); the marks go back to what earlier
+    // already (when op1 is the destination); the marks go back to what earlier
     // micro-operations left, so that only their port-B use reports.
     auto placeOnPortB = [&](int select) {
         instruction.regbUsed = regbUsedAtEntry;

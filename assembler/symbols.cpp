@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 namespace {
@@ -17,8 +18,10 @@ struct Symbol {
 };
 
 // Symbols by number, and an open-addressing hash index over them
-// (-1: empty slot); the index stays at most half full.
-std::vector<Symbol> symbols;
+// (-1: empty slot); the index stays at most half full. The symbols are kept
+// in blocks that never move, so that a growing table is neither copied nor
+// spread over new memory pages that each cost a page fault.
+std::deque<Symbol> symbols;
 std::vector<int> slots(1024, -1);
 // The constants of the current pass, so that clearing them is cheap.
 std::vector<int> constants;
