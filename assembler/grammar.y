@@ -38,6 +38,7 @@ void SetOrigin(int address);
 int ResolveTarget(int name);
 void Sequence(int ccen, int seq);
 void SequenceTo(int ccen, int seq, int target);
+void ReturnIf(int condition);
 void SequenceIf(int condition, int seq, int target);
 void Shift(int direction, int control);
 void UnaryFunction(int function);
@@ -152,14 +153,14 @@ micro_op
     /* sequencer */
     | JMPZ                                  { Sequence(1, 0); }
     | JMAP                                  { if (!primeraPasada) SetSeq(2); }
-    | ldcount_open NUMBER ")"               { SequenceTo(-1, 12, $2); }
-    | loop_open target ")"                  { SequenceTo(-1, 8, $2); }
+    | LDCOUNT_LP NUMBER ")"                 { SequenceTo(-1, 12, $2); }
+    | LOOP_LP target ")"                    { SequenceTo(-1, 8, $2); }
     | RET                                   { Sequence(1, 10); }
-    | ret_open CONDITION ")"                { if (!primeraPasada) { SetCcen(0); SetSeq(10); SetCc($2); } }
-    | call_open target ")"                  { SequenceTo(1, 1, $2); }
-    | call_open target "," CONDITION ")"    { SequenceIf($4, 1, $2); }
-    | jump_open target ")"                  { SequenceTo(1, 3, $2); }
-    | jump_open target "," CONDITION ")"    { SequenceIf($4, 3, $2); }
+    | RET_LP CONDITION ")"                  { ReturnIf($2); }
+    | CALL_LP target ")"                    { SequenceTo(1, 1, $2); }
+    | CALL_LP target "," CONDITION ")"      { SequenceIf($4, 1, $2); }
+    | JUMP_LP target ")"                    { SequenceTo(1, 3, $2); }
+    | JUMP_LP target "," CONDITION ")"      { SequenceIf($4, 3, $2); }
 
     /* shifts */
     | ASR  { Shift(1, 2); }
@@ -172,27 +173,51 @@ micro_op
     | LDMFLAG  { if (!primeraPasada) SetFlag(5); }
 
     /* ALU operations */
-    | unary_function REGISTER ")"           { UnaryOperand($2); }
-    | unary_function IRB ")"                { UnaryOperand($2); }
-    | unary_function RQ ")"                 { UnaryOperand(RegType{0, kOperandQ}); }
-    | comp_open alu_operand "," alu_operand ")"               { Compare($2, $4); }
-    | rq_eq alu_operand DYADIC_FUNCTION alu_operand           { Dyadic(Operand(kOperandQ, 0), $2, $3, $4); }
-    | ira_eq alu_operand DYADIC_FUNCTION alu_operand          { Dyadic(Operand($1), $2, $3, $4); }
+    | unary_function REGISTER ")"                          { UnaryOperand($2); }
+    | unary_function IRB ")"                               { UnaryOperand($2); }
+    | unary_function RQ ")"                                { UnaryOperand(RegType{0, kOperandQ}); }
+    | COMP_LP alu_operand "," alu_operand ")"              { Compare($2, $4); }
+    | RQ_EQ alu_operand DYADIC_FUNCTION alu_operand        { Dyadic(Operand(kOperandQ, 0), $2, $3, $4); }
+    | IRA_EQ alu_operand DYADIC_FUNCTION alu_operand       { Dyadic(Operand($1), $2, $3, $4); }
 
     /* register loads */
     | LDIR   { if (!primeraPasada) SetY(2); }
     | LDMAR  { if (!primeraPasada) SetY(5); }
 
     /* transfers */
-    | register_eq move_source               { MoveDestination($1, $2); }
-    | register_eq alu_operand DYADIC_FUNCTION alu_operand     { Dyadic(Operand($1), $2, $3, $4); }
-    | mem_eq store_source                   { StoreDestination(kOperandMem, $2); }
-    | rq_eq move_source                     { MoveDestination(RegType{0, kOperandQ}, $2); }
-    | mem_eq alu_operand DYADIC_FUNCTION alu_operand          { Dyadic(Operand(kOperandMem, 0), $2, $3, $4); }
-    | irb_eq move_source                    { MoveDestination($1, $2); }
-    | irb_eq alu_operand DYADIC_FUNCTION alu_operand          { Dyadic(Operand($1), $2, $3, $4); }
-    | status_eq store_source                { StoreDestination($1, $2); }
-    | status_eq alu_operand DYADIC_FUNCTION alu_operand       { Dyadic(Operand($1, 0), $2, $3, $4); }
+    | REGISTER_EQ move_source                              { MoveDestination($1, $2); }
+    | REGISTER_EQ alu_operand DYADIC_FUNCTION alu_operand  { Dyadic(Operand($1), $2, $3, $4); }
+    | MEM_EQ store_source                                  { StoreDestination(kOperandMem, $2); }
+    | RQ_EQ move_source                                    { MoveDestination(RegType{0, kOperandQ}, $2); }
+    | MEM_EQ alu_operand DYADIC_FUNCTION alu_operand       { Dyadic(Operand(kOperandMem, 0), $2, $3, $4); }
+    | IRB_EQ move_source                                   { MoveDestination($1, $2); }
+    | IRB_EQ alu_operand DYADIC_FUNCTION alu_operand       { Dyadic(Operand($1), $2, $3, $4); }
+    | STATUS_EQ store_source                               { StoreDestination($1, $2); }
+    | STATUS_EQ alu_operand DYADIC_FUNCTION alu_operand    { Dyadic(Operand($1, 0), $2, $3, $4); }
+
+    /* The same forms with the keyword and its "(", or the destination and
+       its "=", apart (see the rules below). They are listed again rather
+       than taking every form through one more rule, which would cost a
+       reduction per micro-operation on the usual, joined forms. */
+    | ldcount_open NUMBER ")"                              { SequenceTo(-1, 12, $2); }
+    | loop_open target ")"                                 { SequenceTo(-1, 8, $2); }
+    | ret_open CONDITION ")"                               { ReturnIf($2); }
+    | call_open target ")"                                 { SequenceTo(1, 1, $2); }
+    | call_open target "," CONDITION ")"                   { SequenceIf($4, 1, $2); }
+    | jump_open target ")"                                 { SequenceTo(1, 3, $2); }
+    | jump_open target "," CONDITION ")"                   { SequenceIf($4, 3, $2); }
+    | comp_open alu_operand "," alu_operand ")"            { Compare($2, $4); }
+    | rq_eq alu_operand DYADIC_FUNCTION alu_operand        { Dyadic(Operand(kOperandQ, 0), $2, $3, $4); }
+    | ira_eq alu_operand DYADIC_FUNCTION alu_operand       { Dyadic(Operand($1), $2, $3, $4); }
+    | register_eq move_source                              { MoveDestination($1, $2); }
+    | register_eq alu_operand DYADIC_FUNCTION alu_operand  { Dyadic(Operand($1), $2, $3, $4); }
+    | mem_eq store_source                                  { StoreDestination(kOperandMem, $2); }
+    | rq_eq move_source                                    { MoveDestination(RegType{0, kOperandQ}, $2); }
+    | mem_eq alu_operand DYADIC_FUNCTION alu_operand       { Dyadic(Operand(kOperandMem, 0), $2, $3, $4); }
+    | irb_eq move_source                                   { MoveDestination($1, $2); }
+    | irb_eq alu_operand DYADIC_FUNCTION alu_operand       { Dyadic(Operand($1), $2, $3, $4); }
+    | status_eq store_source                               { StoreDestination($1, $2); }
+    | status_eq alu_operand DYADIC_FUNCTION alu_operand    { Dyadic(Operand($1, 0), $2, $3, $4); }
     ;
 
 store_source
@@ -235,20 +260,20 @@ unary_function_name
     : UNARY_FUNCTION  { UnaryFunction($1); }
     ;
 
-/* A destination and its "=", or a keyword and its "(": usually one token,
-   two when a line end, a comment or more than one blank stands between. */
-register_eq : REGISTER_EQ | REGISTER "=" ;
-ira_eq      : IRA_EQ      | IRA "=" ;
-irb_eq      : IRB_EQ      | IRB "=" ;
-rq_eq       : RQ_EQ       | RQ "=" ;
-mem_eq      : MEM_EQ      | MEM "=" ;
-status_eq   : STATUS_EQ   | STATUS_REGISTER "=" ;
-ldcount_open : LDCOUNT_LP | LDCOUNT "(" ;
-loop_open    : LOOP_LP    | LOOP "(" ;
-ret_open     : RET_LP     | RET "(" ;
-call_open    : CALL_LP    | CALL "(" ;
-jump_open    : JUMP_LP    | JUMP "(" ;
-comp_open    : COMP_LP    | COMP "(" ;
+/* A keyword and its "(", or a destination and its "=", as two tokens: a
+   line end, a comment or more than one blank stands between them. */
+register_eq : REGISTER "=" ;
+ira_eq      : IRA "=" ;
+irb_eq      : IRB "=" ;
+rq_eq       : RQ "=" ;
+mem_eq      : MEM "=" ;
+status_eq   : STATUS_REGISTER "=" ;
+ldcount_open : LDCOUNT "(" ;
+loop_open    : LOOP "(" ;
+ret_open     : RET "(" ;
+call_open    : CALL "(" ;
+jump_open    : JUMP "(" ;
+comp_open    : COMP "(" ;
 
 target
     : IDENTIFIER  { $$ = ResolveTarget($1); }
@@ -337,6 +362,16 @@ void SequenceTo(int ccen, int seq, int target)
         SetCcen(ccen);
     SetSeq(seq);
     SetCte(target);
+}
+
+/* Conditional return. */
+void ReturnIf(int condition)
+{
+    if (primeraPasada)
+        return;
+    SetCcen(0);
+    SetSeq(10);
+    SetCc(condition);
 }
 
 /* Conditional call and jump. */
