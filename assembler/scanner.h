@@ -5,9 +5,10 @@
 #include <cstdio>
 
 // Next token code, and its value in *value (the parser is pure: it passes
-// it). 0 at the end of the source.
+// it). 0 at the end of the source. Defined inline in the unit it is
+// compiled with, the parser's (parser.cpp), to save a call per token.
 union TokenValue;
-int yylex(TokenValue* value);
+inline int yylex(TokenValue* value);
 
 // The lines a listing needs, noted only when ScannerReset asked for them.
 // When a statement is reduced the parser has already scanned the token
