@@ -30,6 +30,7 @@ union TokenValue {
 
 namespace {
 OperandType Operand(const RegType& value);
+RegType FieldConstant(const RegType& field);
 OperandType Operand(int kind, int value);
 void EndInstruction();
 void DefineConstant(int name, const RegType& value);
@@ -124,15 +125,15 @@ declaration
 
 constant_register
     : REGISTER    { $$ = $1; }
-    | IRA         { $$ = RegType{$1.intval / 16, kOperandIrA}; }
-    | IRB         { $$ = RegType{$1.intval / 16, kOperandIrB}; }
+    | IRA         { $$ = FieldConstant($1); }
+    | IRB         { $$ = FieldConstant($1); }
     | RQ          { $$ = RegType{0, kOperandQ}; }
     ;
 
 constant_register_eq
     : REGISTER_EQ  { $$ = $1; }
-    | IRA_EQ       { $$ = RegType{$1.intval / 16, kOperandIrA}; }
-    | IRB_EQ       { $$ = RegType{$1.intval / 16, kOperandIrB}; }
+    | IRA_EQ       { $$ = FieldConstant($1); }
+    | IRB_EQ       { $$ = FieldConstant($1); }
     | RQ_EQ        { $$ = RegType{0, kOperandQ}; }
     ;
 
@@ -287,6 +288,13 @@ namespace {
 /* The value a target gets when its label is unknown: the error is reported,
    and 0 keeps the constant field clean. */
 const int kUnknownTargetValue = 0;
+
+/* A constant naming a field of the instruction register keeps the field's
+   digit; the token carries 16 times it. */
+RegType FieldConstant(const RegType& field)
+{
+    return RegType{field.intval / 16, field.reg};
+}
 
 OperandType Operand(const RegType& value)
 {

@@ -21,7 +21,7 @@ struct InstructionType {
     int aluSrc, aluSrcUsed;
     int rasA, rasAUsed;
     int rasB, rasBUsed;
-    int ar, arUsed;
+    int ar, arUsed;  // not stored: derived from rasA and rasB as the line is written
     int regb, regbUsed;
     int rega, regaUsed;
     int cte, cteUsed;
