@@ -20,9 +20,15 @@ n=1000000
 awk -v n=$n -v labels=20000 -f bench/gen_source.awk > "$work/bench.src"
 awk -v n=$n -v labels=20000 -f bench/gen_x86.awk > "$work/bench.s"
 
+# time prints CPU seconds to the hundredth, a tick of several percent of
+# tarnic's time, so each sample times a few runs in a row and divides.
+runs=3
+
 once() {  # prints "cpu-seconds peak-KiB" of one run of the command
-    /usr/bin/time -f "%U %S %M" -o "$work/time" "$@" >/dev/null 2>"$work/stderr"
-    awk '{ printf "%.3f %d\n", $1 + $2, $3 }' "$work/time"
+    /usr/bin/time -f "%U %S %M" -o "$work/time" \
+        sh -c 'i=0; while [ $i -lt "$0" ]; do "$@"; i=$((i + 1)); done' "$runs" "$@" \
+        >/dev/null 2>"$work/stderr"
+    awk -v runs="$runs" '{ printf "%.4f %d\n", ($1 + $2) / runs, $3 }' "$work/time"
 }
 
 median() {  # of the numbers on standard input
