@@ -24,7 +24,7 @@ awk -v n=$n -v labels=20000 -f bench/gen_x86.awk > "$work/bench.s"
 # tarnic's time, so each sample times a few runs in a row and divides.
 runs=3
 
-once() {  # prints "cpu-seconds peak-KiB" of one run of the command
+once() {  # prints "cpu-seconds peak-KiB" of one run of the command, the mean of $runs
     /usr/bin/time -f "%U %S %M" -o "$work/time" \
         sh -c 'i=0; while [ $i -lt "$0" ]; do "$@"; i=$((i + 1)); done' "$runs" "$@" \
         >/dev/null 2>"$work/stderr"
