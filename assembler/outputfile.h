@@ -4,6 +4,7 @@
 #ifndef TARNIC_OUTPUTFILE_H
 #define TARNIC_OUTPUTFILE_H
 
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -37,6 +38,7 @@ public:
     // what it wrote there.
     char* Reserve(std::size_t size)
     {
+        assert(size <= kMaxReserve);
         if (size > kBufferSize - used)
             Flush();
         return buffer + used;
