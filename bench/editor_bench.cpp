@@ -28,6 +28,7 @@
 
 #include "app.h"
 #include "assemblingdialog.h"
+#include "errorlist.h"
 #include "mainframe.h"
 #include "stc.h"
 

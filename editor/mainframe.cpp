@@ -21,6 +21,7 @@
 #include "filedroptarget.h"
 #include "findreplace.h"
 #include "gotolinedialog.h"
+#include "errorlist.h"
 #include "errornavigator.h"
 #include "checkdecorator.h"
 #include "checkreport.h"

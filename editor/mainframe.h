@@ -11,7 +11,6 @@
 #include "checkrunner.h"
 #include "diskchangewatch.h"
 #include "documentcodec.h"
-#include "errorlist.h"
 #include "frameplacement.h"
 #include "rebarframe.h"
 

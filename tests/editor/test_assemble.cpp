@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "guitest.h"
+#include "errorlist.h"
 #include "mainframe.h"
 #include "assemblingdialog.h"
 #include "assemblerrunner.h"

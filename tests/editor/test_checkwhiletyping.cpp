@@ -16,6 +16,7 @@
 
 #include "checkdecorator.h"
 #include "guitest.h"
+#include "errorlist.h"
 #include "mainframe.h"
 #include "microinstructionpanel.h"
 #include "stc.h"

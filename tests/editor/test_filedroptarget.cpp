@@ -13,6 +13,7 @@
 #include <wx/utils.h>
 
 #include "guitest.h"
+#include "errorlist.h"
 #include "mainframe.h"
 #include "stc.h"
 #include "testdialogs.h"

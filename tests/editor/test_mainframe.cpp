@@ -21,6 +21,7 @@
 
 #include "app.h"
 #include "guitest.h"
+#include "errorlist.h"
 #include "mainframe.h"
 #include "rebar.h"
 #include "stc.h"
