@@ -46,8 +46,10 @@ void UnaryFunction(int function);
 void UnaryOperand(const RegType& operand);
 int MoveSource(const RegType& source);
 void MoveDestination(const RegType& destination, int bus);
+void Move(const RegType& destination, const RegType& source);
 int StoreSource(const RegType& source);
 void StoreDestination(int destination, int source);
+bool Store(int destination, const RegType& source);
 void Dyadic(OperandType destination, const RegType& op1, int function, const RegType& op2);
 void Compare(const RegType& op1, const RegType& op2);
 }
@@ -64,16 +66,18 @@ void Compare(const RegType& op1, const RegType& op2);
 
 %token PROGRAM END
 %token SEMICOLON ";" COMMA "," COLON ":" EQUALS "=" LPAREN "(" RPAREN ")"
-%token <intval> NUMBER
-%token <regType> REGISTER
 %token <symbol> IDENTIFIER
 %token EQU ORG NOP HALT JMPZ JMAP LDCOUNT LOOP RET CALL JUMP ASR ASL LSR LSL
-%token LDUFLAG LDMFLAG LDIR LDMAR MEM COMP RQ
+%token LDUFLAG LDMFLAG LDIR LDMAR COMP
+/* Operands. Each carries its operand, kind and number, as its value: a
+   number's kind is kOperandNumber, and field k of the instruction
+   register has the number 16*k. */
+%token <intval> NUMBER
+%token <regType> REGISTER RQ MEM
+%token <regType> IRA IRB STATUS_REGISTER  /* ira0-ira3, irb0-irb3, uflag and mflag */
 /* The keywords of a group the grammar treats alike share one token, and
    its value tells them apart, so that no rule has to map each keyword to
    its number: */
-%token <regType> IRA IRB               /* field k of the instruction register: value 16*k */
-%token <intval> STATUS_REGISTER        /* uflag, mflag: their operand kind */
 %token <intval> UNARY_FUNCTION         /* incr decr not neg: 0 to 3 */
 %token <intval> DYADIC_FUNCTION        /* + - or and notrs xor xnor: their ALU code */
 %token <intval> CONDITION              /* uz ... muse: their condition code */
@@ -84,9 +88,14 @@ void Compare(const RegType& op1, const RegType& op2);
 %token <intval> STATUS_EQ
 %token LDCOUNT_LP LOOP_LP RET_LP CALL_LP JUMP_LP COMP_LP
 %token <intval> UNARY_FUNCTION_LP
+/* Right after a destination's "=", an operator or "comp(" every kind of
+   operand is valid, and the scanner hands any of them out as this one
+   token (see yylex): a token of its own per kind would cost the parser a
+   reduction per operand. */
+%token <regType> OPERAND
 
 %type <regType> constant_register constant_register_eq alu_operand register_eq ira_eq irb_eq
-%type <intval> target move_source store_source status_eq
+%type <intval> target status_eq
 
 %start microprogram
 
@@ -127,7 +136,7 @@ constant_register
     : REGISTER    { $$ = $1; }
     | IRA         { $$ = FieldConstant($1); }
     | IRB         { $$ = FieldConstant($1); }
-    | RQ          { $$ = RegType{0, kOperandQ}; }
+    | RQ          { $$ = $1; }
     ;
 
 constant_register_eq
@@ -176,25 +185,25 @@ micro_op
     /* ALU operations */
     | unary_function REGISTER ")"                          { UnaryOperand($2); }
     | unary_function IRB ")"                               { UnaryOperand($2); }
-    | unary_function RQ ")"                                { UnaryOperand(RegType{0, kOperandQ}); }
-    | COMP_LP alu_operand "," alu_operand ")"              { Compare($2, $4); }
-    | RQ_EQ alu_operand DYADIC_FUNCTION alu_operand        { Dyadic(Operand(kOperandQ, 0), $2, $3, $4); }
-    | IRA_EQ alu_operand DYADIC_FUNCTION alu_operand       { Dyadic(Operand($1), $2, $3, $4); }
+    | unary_function RQ ")"                                { UnaryOperand($2); }
+    | COMP_LP OPERAND "," alu_operand ")"                  { Compare($2, $4); }
+    | RQ_EQ OPERAND DYADIC_FUNCTION OPERAND                { Dyadic(Operand(kOperandQ, 0), $2, $3, $4); }
+    | IRA_EQ OPERAND DYADIC_FUNCTION OPERAND               { Dyadic(Operand($1), $2, $3, $4); }
 
     /* register loads */
     | LDIR   { if (!primeraPasada) SetY(2); }
     | LDMAR  { if (!primeraPasada) SetY(5); }
 
-    /* transfers */
-    | REGISTER_EQ move_source                              { MoveDestination($1, $2); }
-    | REGISTER_EQ alu_operand DYADIC_FUNCTION alu_operand  { Dyadic(Operand($1), $2, $3, $4); }
-    | MEM_EQ store_source                                  { StoreDestination(kOperandMem, $2); }
-    | RQ_EQ move_source                                    { MoveDestination(RegType{0, kOperandQ}, $2); }
-    | MEM_EQ alu_operand DYADIC_FUNCTION alu_operand       { Dyadic(Operand(kOperandMem, 0), $2, $3, $4); }
-    | IRB_EQ move_source                                   { MoveDestination($1, $2); }
-    | IRB_EQ alu_operand DYADIC_FUNCTION alu_operand       { Dyadic(Operand($1), $2, $3, $4); }
-    | STATUS_EQ store_source                               { StoreDestination($1, $2); }
-    | STATUS_EQ alu_operand DYADIC_FUNCTION alu_operand    { Dyadic(Operand($1, 0), $2, $3, $4); }
+    /* transfers (Store checks the source of a store) */
+    | REGISTER_EQ OPERAND                                  { Move($1, $2); }
+    | REGISTER_EQ OPERAND DYADIC_FUNCTION OPERAND          { Dyadic(Operand($1), $2, $3, $4); }
+    | MEM_EQ OPERAND                                       { if (!Store(kOperandMem, $2)) YYABORT; }
+    | RQ_EQ OPERAND                                        { Move(RegType{0, kOperandQ}, $2); }
+    | MEM_EQ OPERAND DYADIC_FUNCTION OPERAND               { Dyadic(Operand(kOperandMem, 0), $2, $3, $4); }
+    | IRB_EQ OPERAND                                       { Move($1, $2); }
+    | IRB_EQ OPERAND DYADIC_FUNCTION OPERAND               { Dyadic(Operand($1), $2, $3, $4); }
+    | STATUS_EQ OPERAND                                    { if (!Store($1, $2)) YYABORT; }
+    | STATUS_EQ OPERAND DYADIC_FUNCTION OPERAND            { Dyadic(Operand($1, 0), $2, $3, $4); }
 
     /* The same forms with the keyword and its "(", or the destination and
        its "=", apart (see the rules below). They are listed again rather
@@ -208,44 +217,28 @@ micro_op
     | jump_open target ")"                                 { SequenceTo(1, 3, $2); }
     | jump_open target "," CONDITION ")"                   { SequenceIf($4, 3, $2); }
     | comp_open alu_operand "," alu_operand ")"            { Compare($2, $4); }
-    | rq_eq alu_operand DYADIC_FUNCTION alu_operand        { Dyadic(Operand(kOperandQ, 0), $2, $3, $4); }
-    | ira_eq alu_operand DYADIC_FUNCTION alu_operand       { Dyadic(Operand($1), $2, $3, $4); }
-    | register_eq move_source                              { MoveDestination($1, $2); }
-    | register_eq alu_operand DYADIC_FUNCTION alu_operand  { Dyadic(Operand($1), $2, $3, $4); }
-    | mem_eq store_source                                  { StoreDestination(kOperandMem, $2); }
-    | rq_eq move_source                                    { MoveDestination(RegType{0, kOperandQ}, $2); }
-    | mem_eq alu_operand DYADIC_FUNCTION alu_operand       { Dyadic(Operand(kOperandMem, 0), $2, $3, $4); }
-    | irb_eq move_source                                   { MoveDestination($1, $2); }
-    | irb_eq alu_operand DYADIC_FUNCTION alu_operand       { Dyadic(Operand($1), $2, $3, $4); }
-    | status_eq store_source                               { StoreDestination($1, $2); }
-    | status_eq alu_operand DYADIC_FUNCTION alu_operand    { Dyadic(Operand($1, 0), $2, $3, $4); }
+    | rq_eq OPERAND DYADIC_FUNCTION OPERAND                { Dyadic(Operand(kOperandQ, 0), $2, $3, $4); }
+    | ira_eq OPERAND DYADIC_FUNCTION OPERAND               { Dyadic(Operand($1), $2, $3, $4); }
+    | register_eq OPERAND                                  { Move($1, $2); }
+    | register_eq OPERAND DYADIC_FUNCTION OPERAND          { Dyadic(Operand($1), $2, $3, $4); }
+    | mem_eq OPERAND                                       { if (!Store(kOperandMem, $2)) YYABORT; }
+    | rq_eq OPERAND                                        { Move(RegType{0, kOperandQ}, $2); }
+    | mem_eq OPERAND DYADIC_FUNCTION OPERAND               { Dyadic(Operand(kOperandMem, 0), $2, $3, $4); }
+    | irb_eq OPERAND                                       { Move($1, $2); }
+    | irb_eq OPERAND DYADIC_FUNCTION OPERAND               { Dyadic(Operand($1), $2, $3, $4); }
+    | status_eq OPERAND                                    { if (!Store($1, $2)) YYABORT; }
+    | status_eq OPERAND DYADIC_FUNCTION OPERAND            { Dyadic(Operand($1, 0), $2, $3, $4); }
     ;
 
-store_source
-    : RQ        { $$ = StoreSource(RegType{0, kOperandQ}); }
-    | IRA       { $$ = StoreSource($1); }
-    | IRB       { $$ = StoreSource($1); }
-    | REGISTER  { $$ = StoreSource($1); }
-    | NUMBER    { $$ = StoreSource(RegType{$1, kOperandNumber}); }
-    ;
-
-move_source
-    : REGISTER         { $$ = MoveSource($1); }
-    | IRA              { $$ = MoveSource($1); }
-    | IRB              { $$ = MoveSource($1); }
-    | MEM              { $$ = MoveSource(RegType{0, kOperandMem}); }
-    | STATUS_REGISTER  { $$ = MoveSource(RegType{0, $1}); }
-    | NUMBER           { $$ = MoveSource(RegType{$1, kOperandNumber}); }
-    | RQ               { $$ = MoveSource(RegType{0, kOperandQ}); }
-    ;
-
+/* An operand the scanner does not hand out as OPERAND: comp's second
+   one, and the first after "comp" and a "(" scanned apart. */
 alu_operand
-    : RQ               { $$ = RegType{0, kOperandQ}; }
+    : RQ               { $$ = $1; }
     | IRA              { $$ = $1; }
     | IRB              { $$ = $1; }
     | REGISTER         { $$ = $1; }
-    | STATUS_REGISTER  { $$ = RegType{0, $1}; }
-    | MEM              { $$ = RegType{0, kOperandMem}; }
+    | STATUS_REGISTER  { $$ = $1; }
+    | MEM              { $$ = $1; }
     | NUMBER           { $$ = RegType{$1, kOperandNumber}; }
     ;
 
@@ -268,7 +261,7 @@ ira_eq      : IRA "=" ;
 irb_eq      : IRB "=" ;
 rq_eq       : RQ "=" ;
 mem_eq      : MEM "=" ;
-status_eq   : STATUS_REGISTER "=" ;
+status_eq   : STATUS_REGISTER "="  { $$ = $1.reg; } ;
 ldcount_open : LDCOUNT "(" ;
 loop_open    : LOOP "(" ;
 ret_open     : RET "(" ;
@@ -504,6 +497,11 @@ void MoveDestination(const RegType& destination, int bus)
     SetAluDst(bus ? 5 : 11);
 }
 
+void Move(const RegType& destination, const RegType& source)
+{
+    MoveDestination(destination, MoveSource(source));
+}
+
 /* The source of a store: 5 for a constant, 6 for a register. */
 int StoreSource(const RegType& source)
 {
@@ -551,6 +549,18 @@ void StoreDestination(int destination, int source)
     }
     SetY(constant ? 9 : 6);
     SetFlag(destination == kOperandUflag ? 6 : 7);
+}
+
+/* mem and the status registers take any operand but mem and a status
+   register, which is a syntax error: false then, and the pass ends. */
+bool Store(int destination, const RegType& source)
+{
+    if (source.reg == kOperandMem || source.reg == kOperandUflag || source.reg == kOperandMflag) {
+        yyerror("");
+        return false;
+    }
+    StoreDestination(destination, StoreSource(source));
+    return true;
 }
 
 void Dyadic(OperandType destination, const RegType& op1, int function, const RegType& op2)
