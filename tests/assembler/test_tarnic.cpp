@@ -66,7 +66,7 @@ const Case kCases[] = {
     {"keywords_in_any_case", "PROGRAM NOP; Nop; nOp END", "",
      "0000 " + kNop + "\n0001 " + kNop + "\n0002 " + kNop + "\n"},
     {"forward_label", "program\njump(later);\nlater: nop\nend", "", "0000 4300009040000001\n0001 " + kNop + "\n"},
-    {"operands_of_every_kind_after_equals_and_operators",
+    {"operands_after_equals_and_operators",
      "program\nequ q rq;\nmem = q;\nuflag\n=\nirb1;\nr1 = mflag - q\nend", "",
      "0000 4E20009080000000\n0001 4E300C90F4000000\n0002 4E5007B580400000\n"},
 
@@ -76,9 +76,8 @@ const Case kCases[] = {
     {"token_after_end", "program nop end\nnop", E(2, "parse error"), ""},
     {"equ_of_a_constant", "program\nequ x r1;\nequ x r2;\nnop\nend", E(3, "parse error"), ""},
     {"move_into_ir_a_field", "program\nira1 = r2\nend", E(3, "parse error"), ""},
-    // A store takes neither mem nor a status register: the error comes
-    // with the token after the source, as for any operand that cannot end
-    // a statement.
+    // A store takes neither mem nor a status register; they could still
+    // start an operation, so the error comes with the token after them.
     {"store_of_a_status_register", "program\nmem = uflag\n;nop end", E(3, "parse error"), ""},
     {"store_of_mem_split", "program\nmflag =\nmem, nop end", E(3, "parse error"), ""},
     {"octal_digit_eight_splits", "program jump(%78) end", E(1, "parse error"), ""},
