@@ -31,7 +31,6 @@ union TokenValue {
 namespace {
 OperandType Operand(const RegType& value);
 RegType FieldConstant(const RegType& field);
-OperandType Operand(int kind, int value);
 void EndInstruction();
 void DefineConstant(int name, const RegType& value);
 void DefineLabel(int name);
@@ -49,7 +48,7 @@ void MoveDestination(const RegType& destination, int bus);
 void Move(const RegType& destination, const RegType& source);
 int StoreSource(const RegType& source);
 void StoreDestination(int destination, int source);
-bool Store(int destination, const RegType& source);
+bool Store(const RegType& destination, const RegType& source);
 void Dyadic(OperandType destination, const RegType& op1, int function, const RegType& op2);
 void Compare(const RegType& op1, const RegType& op2);
 }
@@ -83,9 +82,7 @@ void Compare(const RegType& op1, const RegType& op2);
 %token <intval> CONDITION              /* uz ... muse: their condition code */
 /* A destination and its "=", or a keyword and its "(", scanned as one token
    (see the scanner); their values are those of the destination or keyword. */
-%token <regType> REGISTER_EQ IRA_EQ IRB_EQ
-%token RQ_EQ MEM_EQ
-%token <intval> STATUS_EQ
+%token <regType> REGISTER_EQ IRA_EQ IRB_EQ RQ_EQ MEM_EQ STATUS_EQ
 %token LDCOUNT_LP LOOP_LP RET_LP CALL_LP JUMP_LP COMP_LP
 %token <intval> UNARY_FUNCTION_LP
 /* Right after a destination's "=", an operator or "comp(" every kind of
@@ -94,8 +91,9 @@ void Compare(const RegType& op1, const RegType& op2);
    reduction per operand. */
 %token <regType> OPERAND
 
-%type <regType> constant_register constant_register_eq alu_operand register_eq ira_eq irb_eq
-%type <intval> target status_eq
+%type <regType> constant_register constant_register_eq alu_operand
+%type <regType> register_eq ira_eq irb_eq rq_eq mem_eq status_eq
+%type <intval> target
 
 %start microprogram
 
@@ -143,7 +141,7 @@ constant_register_eq
     : REGISTER_EQ  { $$ = $1; }
     | IRA_EQ       { $$ = FieldConstant($1); }
     | IRB_EQ       { $$ = FieldConstant($1); }
-    | RQ_EQ        { $$ = RegType{0, kOperandQ}; }
+    | RQ_EQ        { $$ = $1; }
     ;
 
 label
@@ -187,7 +185,7 @@ micro_op
     | unary_function IRB ")"                               { UnaryOperand($2); }
     | unary_function RQ ")"                                { UnaryOperand($2); }
     | COMP_LP OPERAND "," alu_operand ")"                  { Compare($2, $4); }
-    | RQ_EQ OPERAND DYADIC_FUNCTION OPERAND                { Dyadic(Operand(kOperandQ, 0), $2, $3, $4); }
+    | RQ_EQ OPERAND DYADIC_FUNCTION OPERAND                { Dyadic(Operand($1), $2, $3, $4); }
     | IRA_EQ OPERAND DYADIC_FUNCTION OPERAND               { Dyadic(Operand($1), $2, $3, $4); }
 
     /* register loads */
@@ -197,13 +195,13 @@ micro_op
     /* transfers (Store checks the source of a store) */
     | REGISTER_EQ OPERAND                                  { Move($1, $2); }
     | REGISTER_EQ OPERAND DYADIC_FUNCTION OPERAND          { Dyadic(Operand($1), $2, $3, $4); }
-    | MEM_EQ OPERAND                                       { if (!Store(kOperandMem, $2)) YYABORT; }
-    | RQ_EQ OPERAND                                        { Move(RegType{0, kOperandQ}, $2); }
-    | MEM_EQ OPERAND DYADIC_FUNCTION OPERAND               { Dyadic(Operand(kOperandMem, 0), $2, $3, $4); }
+    | MEM_EQ OPERAND                                       { if (!Store($1, $2)) YYABORT; }
+    | RQ_EQ OPERAND                                        { Move($1, $2); }
+    | MEM_EQ OPERAND DYADIC_FUNCTION OPERAND               { Dyadic(Operand($1), $2, $3, $4); }
     | IRB_EQ OPERAND                                       { Move($1, $2); }
     | IRB_EQ OPERAND DYADIC_FUNCTION OPERAND               { Dyadic(Operand($1), $2, $3, $4); }
     | STATUS_EQ OPERAND                                    { if (!Store($1, $2)) YYABORT; }
-    | STATUS_EQ OPERAND DYADIC_FUNCTION OPERAND            { Dyadic(Operand($1, 0), $2, $3, $4); }
+    | STATUS_EQ OPERAND DYADIC_FUNCTION OPERAND            { Dyadic(Operand($1), $2, $3, $4); }
 
     /* The same forms with the keyword and its "(", or the destination and
        its "=", apart (see the rules below). They are listed again rather
@@ -217,17 +215,17 @@ micro_op
     | jump_open target ")"                                 { SequenceTo(1, 3, $2); }
     | jump_open target "," CONDITION ")"                   { SequenceIf($4, 3, $2); }
     | comp_open alu_operand "," alu_operand ")"            { Compare($2, $4); }
-    | rq_eq OPERAND DYADIC_FUNCTION OPERAND                { Dyadic(Operand(kOperandQ, 0), $2, $3, $4); }
+    | rq_eq OPERAND DYADIC_FUNCTION OPERAND                { Dyadic(Operand($1), $2, $3, $4); }
     | ira_eq OPERAND DYADIC_FUNCTION OPERAND               { Dyadic(Operand($1), $2, $3, $4); }
     | register_eq OPERAND                                  { Move($1, $2); }
     | register_eq OPERAND DYADIC_FUNCTION OPERAND          { Dyadic(Operand($1), $2, $3, $4); }
-    | mem_eq OPERAND                                       { if (!Store(kOperandMem, $2)) YYABORT; }
-    | rq_eq OPERAND                                        { Move(RegType{0, kOperandQ}, $2); }
-    | mem_eq OPERAND DYADIC_FUNCTION OPERAND               { Dyadic(Operand(kOperandMem, 0), $2, $3, $4); }
+    | mem_eq OPERAND                                       { if (!Store($1, $2)) YYABORT; }
+    | rq_eq OPERAND                                        { Move($1, $2); }
+    | mem_eq OPERAND DYADIC_FUNCTION OPERAND               { Dyadic(Operand($1), $2, $3, $4); }
     | irb_eq OPERAND                                       { Move($1, $2); }
     | irb_eq OPERAND DYADIC_FUNCTION OPERAND               { Dyadic(Operand($1), $2, $3, $4); }
     | status_eq OPERAND                                    { if (!Store($1, $2)) YYABORT; }
-    | status_eq OPERAND DYADIC_FUNCTION OPERAND            { Dyadic(Operand($1, 0), $2, $3, $4); }
+    | status_eq OPERAND DYADIC_FUNCTION OPERAND            { Dyadic(Operand($1), $2, $3, $4); }
     ;
 
 /* An operand the scanner does not hand out as OPERAND: comp's second
@@ -261,7 +259,7 @@ ira_eq      : IRA "=" ;
 irb_eq      : IRB "=" ;
 rq_eq       : RQ "=" ;
 mem_eq      : MEM "=" ;
-status_eq   : STATUS_REGISTER "="  { $$ = $1.reg; } ;
+status_eq   : STATUS_REGISTER "=" ;
 ldcount_open : LDCOUNT "(" ;
 loop_open    : LOOP "(" ;
 ret_open     : RET "(" ;
@@ -292,11 +290,6 @@ RegType FieldConstant(const RegType& field)
 OperandType Operand(const RegType& value)
 {
     return OperandType{value.reg, value.intval};
-}
-
-OperandType Operand(int kind, int value)
-{
-    return OperandType{kind, value};
 }
 
 /* The token after the statement has been scanned already: the statement
@@ -553,13 +546,13 @@ void StoreDestination(int destination, int source)
 
 /* mem and the status registers take any operand but mem and a status
    register, which is a syntax error: false then, and the pass ends. */
-bool Store(int destination, const RegType& source)
+bool Store(const RegType& destination, const RegType& source)
 {
     if (source.reg == kOperandMem || source.reg == kOperandUflag || source.reg == kOperandMflag) {
         yyerror("");
         return false;
     }
-    StoreDestination(destination, StoreSource(source));
+    StoreDestination(destination.reg, StoreSource(source));
     return true;
 }
 
