@@ -2,11 +2,14 @@
 
 #include <cstdio>
 
+#include "consoletext.h"
 #include "driver.h"
 
 void ShowError(const char* message)
 {
-    std::fprintf(stderr, "error:%d:%s\n", line, message);
+    std::fprintf(stderr, "error:%d:", line);
+    ConsoleText::Put(stderr, message);
+    std::putc('\n', stderr);
 }
 
 void yyerror(const char* /*message*/)

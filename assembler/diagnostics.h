@@ -34,7 +34,13 @@ inline constexpr const char* kUsage = "Error en los par\xe1" "metros. Sintaxis: 
 inline constexpr const char* kFileNotFound = "Fichero no encontrado: %s\n";
 inline constexpr const char* kCannotCreateOutput = "Error al crear el fichero de salida\n";
 inline constexpr const char* kCannotWriteOutput = "Error al escribir el fichero de salida\n";
-inline constexpr const char* kUnrecognized = "Unrecognized character: (%d) %s\n";
+// Followed by the character itself and a line end.
+inline constexpr const char* kUnrecognized = "Unrecognized character: (%d) ";
+
+// Fatal conditions, on standard error.
+inline constexpr const char* kReadFailed = "input in flex scanner failed";
+inline constexpr const char* kSourceTooLarge = "Fichero fuente demasiado grande (m\xe1" "s de 64 MiB)";
+inline constexpr const char* kOutOfMemory = "Memoria insuficiente";
 }  // namespace msg
 
 #endif

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "consoletext.h"
 #include "diagnostics.h"
 #include "grammar.h"
 #include "instruction.h"
@@ -40,47 +41,57 @@ std::string OutputFileName(const std::string& source)
 
 namespace {
 
-// The read failure's message, as the scanner reports it.
-const char* const kReadFailed = "input in flex scanner failed";
-
-// Creating an output would truncate a file that is already open (a source
-// named prog.mic, or a link to it): that must never destroy the user's
-// program.
-bool IsSameFile(int open, const std::string& output)
+// /dev/stdin.mic and the like: a name derived from a device's path is no
+// place for an output, and as root it would litter the system's folders.
+bool InSystemFolder(const std::string& output)
 {
-    struct stat openInfo {};
-    struct stat outputInfo {};
-    if (fstat(open, &openInfo) != 0 || stat(output.c_str(), &outputInfo) != 0)
+    const auto slash = output.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : output.substr(0, slash + 1);
+    char* resolved = realpath(folder.c_str(), nullptr);
+    if (resolved == nullptr)
+        return false;  // opening the output will fail anyway
+    const std::string real = std::string(resolved) + "/";
+    std::free(resolved);
+    for (const char* system : {"/dev/", "/proc/", "/sys/"})
+        if (real.compare(0, std::strlen(system), system) == 0)
+            return true;
+    return false;
+}
+
+// Opening an output never truncates it, so that a file that is already
+// open (a source named prog.mic, or a link to it; the .mic as listing) is
+// found out before it is destroyed.
+bool OpenOutput(OutputFile& output, const std::string& name, int source, const OutputFile* other)
+{
+    if (InSystemFolder(name) || !output.Open(name))
         return false;
-    return openInfo.st_dev == outputInfo.st_dev && openInfo.st_ino == outputInfo.st_ino;
+    return !output.IsSameFileAs(source) && (other == nullptr || !output.IsSameFileAs(other->Descriptor()));
 }
 
-bool CreateOutput(OutputFile& output, const std::string& name, FILE* source)
-{
-    return !IsSameFile(fileno(source), name) && output.Create(name);
-}
-
-// The .mic file, and the listing when asked for; the listing must be
-// neither the source nor the .mic. A .mic created for nothing is removed.
+// The .mic file, and the listing when asked for. All of them are opened
+// before any is emptied: when one cannot be created, the others keep what
+// they held, and one that this run created is removed.
 bool CreateOutputs(FILE* source, const std::string& sourceName, bool withListing)
 {
-    if (!CreateOutput(f, OutputFileName(sourceName), source))
-        return false;
-    if (!withListing)
-        return true;
-    const std::string listingName = ListingFileName(sourceName);
-    if (IsSameFile(f.Descriptor(), listingName) || !CreateOutput(listing, listingName, source)) {
-        f.Remove();
+    const int sourceDescriptor = fileno(source);
+    const bool opened =
+        OpenOutput(f, OutputFileName(sourceName), sourceDescriptor, nullptr) &&
+        (!withListing || OpenOutput(listing, ListingFileName(sourceName), sourceDescriptor, &f));
+    if (!opened || !f.Truncate() || !listing.Truncate()) {
+        f.Abandon();
+        listing.Abandon();
         return false;
     }
-    WriteListingHeader();
+    if (withListing)
+        WriteListingHeader();
     return true;
 }
 
 // Pipes, FIFOs and terminals cannot be rewound for the second pass: such a
 // source is read once, all of it, and both passes run over that copy. A
 // read that fails ends the program, so that a source cut short is never
-// assembled as if it had ended there.
+// assembled as if it had ended there; so does a source larger than the
+// copy may grow, so that an endless one cannot take all memory.
 FILE* Rewindable(FILE* source, std::vector<char>& copy)
 {
     struct stat info {};
@@ -88,10 +99,13 @@ FILE* Rewindable(FILE* source, std::vector<char>& copy)
         return source;
     char block[1 << 16];
     std::size_t got;
-    while ((got = std::fread(block, 1, sizeof block, source)) > 0)
+    while ((got = std::fread(block, 1, sizeof block, source)) > 0) {
+        if (got > kMaxSourceCopy - copy.size())
+            FatalError(msg::kSourceTooLarge);
         copy.insert(copy.end(), block, block + got);
+    }
     if (std::ferror(source))
-        FatalError(kReadFailed);
+        FatalError(msg::kReadFailed);
     std::fclose(source);
     // An empty buffer is no valid memory stream; an empty file does the same.
     return copy.empty() ? std::fopen("/dev/null", "r") : fmemopen(copy.data(), copy.size(), "r");
@@ -147,7 +161,8 @@ void FatalError(const char* message)
 {
     f.Flush();
     listing.Flush();
-    std::fprintf(stderr, "%s\n", message);
+    ConsoleText::Put(stderr, message);
+    std::putc('\n', stderr);
     std::exit(2);
 }
 
@@ -155,7 +170,7 @@ int Assemble(int argc, char* argv[])
 {
     Arguments arguments;
     if (!ParseArguments(argc, argv, arguments)) {
-        std::printf("%s", msg::kUsage);
+        ConsoleText::Put(stdout, msg::kUsage);
         return 1;
     }
     FILE* source = std::fopen(arguments.source, "r");
@@ -171,7 +186,7 @@ int Assemble(int argc, char* argv[])
     std::vector<char> copy;
     source = Rewindable(source, copy);
     if (source == nullptr)
-        FatalError(kReadFailed);
+        FatalError(msg::kReadFailed);
 
     RunPasses(source);
     std::fclose(source);

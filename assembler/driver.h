@@ -2,6 +2,7 @@
 #ifndef TARNIC_DRIVER_H
 #define TARNIC_DRIVER_H
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -17,6 +18,10 @@ std::string ReplaceExtension(const std::string& path, const char* extension);
 
 // The source path with its extension replaced by ".mic".
 std::string OutputFileName(const std::string& source);
+
+// The most a source that cannot be rewound (a pipe, a FIFO) may hold: it is
+// kept in memory whole for the second pass.
+inline constexpr std::size_t kMaxSourceCopy = std::size_t{64} << 20;
 
 // Both passes over source (rewindable), writing to f.
 void RunPasses(FILE* source);

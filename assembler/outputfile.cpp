@@ -1,10 +1,12 @@
 #include "outputfile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 OutputFile::~OutputFile()
 {
@@ -12,17 +14,49 @@ OutputFile::~OutputFile()
         ::close(descriptor);
 }
 
-bool OutputFile::Create(const std::string& name)
+bool OutputFile::Open(const std::string& name)
 {
     if (descriptor >= 0)
         ::close(descriptor);
-    // The same file and permissions as fopen(name, "w") would give.
-    descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    // Only a file this object created may be removed by it.
-    path = descriptor >= 0 ? name : std::string();
     failed = false;
     used = 0;
-    return descriptor >= 0;
+    path.clear();
+    struct stat info {};
+    const bool existed = ::stat(name.c_str(), &info) == 0;
+    // Not blocking: a FIFO with no reader fails at once instead of waiting.
+    // No truncation yet, and the permissions that fopen(name, "w") gives.
+    descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return false;
+    if (::fstat(descriptor, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISCHR(info.st_mode))) {
+        ::close(descriptor);
+        descriptor = -1;
+        return false;
+    }
+    // Writes wait as usual: a terminal may be slow.
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    created = !existed;
+    regular = S_ISREG(info.st_mode);
+    device = info.st_dev;
+    inode = info.st_ino;
+    path = name;
+    return true;
+}
+
+bool OutputFile::Truncate()
+{
+    return descriptor < 0 || !regular || ::ftruncate(descriptor, 0) == 0;
+}
+
+bool OutputFile::Create(const std::string& name)
+{
+    return Open(name) && Truncate();
+}
+
+bool OutputFile::IsSameFileAs(int other) const
+{
+    struct stat info {};
+    return descriptor >= 0 && ::fstat(other, &info) == 0 && info.st_dev == device && info.st_ino == inode;
 }
 
 void OutputFile::WriteOut(const char* bytes, std::size_t size)
@@ -72,12 +106,31 @@ bool OutputFile::Close()
     return !failed;
 }
 
-void OutputFile::Remove()
+void OutputFile::Discard(bool removeFile)
 {
     if (descriptor >= 0)
         ::close(descriptor);
     descriptor = -1;
     used = 0;
-    if (!path.empty())
-        std::remove(path.c_str());
+    if (!removeFile || path.empty() || !regular)
+        return;
+    // Through a link the file written is its target: that one goes, and
+    // only if it is still the file that was written.
+    char* target = ::realpath(path.c_str(), nullptr);
+    struct stat info {};
+    if (target != nullptr && ::lstat(target, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == device &&
+        info.st_ino == inode)
+        ::unlink(target);
+    std::free(target);
+    path.clear();
+}
+
+void OutputFile::Remove()
+{
+    Discard(true);
+}
+
+void OutputFile::Abandon()
+{
+    Discard(created);
 }

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include <sys/types.h>
+
 class OutputFile {
 public:
     OutputFile() = default;
@@ -16,7 +18,15 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Creates (or truncates) the file for writing; false when it cannot.
+    // Opens the file for writing, creating it if need be but keeping what it
+    // holds, so that a run that fails to open a later output has destroyed
+    // nothing. Only a regular file or a character device (/dev/null, a
+    // terminal) is accepted: a FIFO without a reader would block for ever.
+    // False when it cannot.
+    bool Open(const std::string& path);
+    // Empties an open regular file; a device has nothing to empty.
+    bool Truncate();
+    // Open and Truncate.
     bool Create(const std::string& path);
     bool IsOpen() const { return descriptor >= 0; }
     int Descriptor() const { return descriptor; }
@@ -49,9 +59,15 @@ public:
     bool Flush();
     // Flushes and closes; true when every byte written reached the file.
     bool Close();
-    // Closes without checking and deletes the file, so that nothing
-    // incomplete is left behind.
+    // Closes without checking and deletes the regular file that was written
+    // (the target, when the path is a link; the link stays as it was), so
+    // that nothing incomplete is left behind.
     void Remove();
+    // Closes without checking, and deletes the file only if Open created
+    // it: for an output that was opened but never written.
+    void Abandon();
+    // Whether the open file is the one behind descriptor.
+    bool IsSameFileAs(int descriptor) const;
 
     static constexpr std::size_t kMaxReserve = 1 << 12;
 
@@ -60,9 +76,14 @@ private:
 
     void WriteLarge(const char* bytes, std::size_t size);
     void WriteOut(const char* bytes, std::size_t size);
+    void Discard(bool removeFile);
 
     int descriptor = -1;
     bool failed = false;
+    bool created = false;  // by Open: no file of that name existed before
+    bool regular = false;
+    dev_t device = 0;      // the file written, to find it again by its path
+    ino_t inode = 0;
     std::string path;
     std::size_t used = 0;
     char buffer[kBufferSize];

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 
 TarnicRun::TarnicRun()
@@ -61,12 +62,22 @@ TarnicResult TarnicRun::Run(const std::vector<std::string>& args, const std::str
         close(toChild[1]);
         dup2(out, 1);
         dup2(err, 2);
-        if (fileSizeLimit > 0) {
-            // A write beyond the limit then fails with EFBIG instead of a signal.
-            signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
-            setrlimit(RLIMIT_FSIZE, &limit);
+        int closedOutput[2];
+        if (outputClosed && pipe(closedOutput) == 0) {
+            dup2(closedOutput[1], 1);
+            close(closedOutput[0]);
+            close(closedOutput[1]);
         }
+        // As a shell starts it, whatever this process ignores.
+        signal(SIGXFSZ, SIG_DFL);
+        signal(SIGPIPE, SIG_DFL);
+        for (const auto& [resource, bytes] : {std::pair{RLIMIT_FSIZE, fileSizeLimit}, std::pair{RLIMIT_AS, memoryLimit}}) {
+            const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+            if (bytes > 0)
+                setrlimit(resource, &limit);
+        }
+        if (timeLimit > 0)
+            alarm(timeLimit);
         std::vector<char*> argv{const_cast<char*>(TARNIC_PATH)};
         for (const std::string& arg : args)
             argv.push_back(const_cast<char*>(arg.c_str()));
@@ -88,6 +99,7 @@ TarnicResult TarnicRun::Run(const std::vector<std::string>& args, const std::str
     waitpid(child, &status, 0);
     TarnicResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     result.out = ReadFile(".stdout");
     result.err = ReadFile(".stderr");
     std::remove(outPath.c_str());

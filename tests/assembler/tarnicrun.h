@@ -7,7 +7,8 @@
 #include <vector>
 
 struct TarnicResult {
-    int exitCode = -1;
+    int exitCode = -1;  // -1 when ended by a signal
+    int signal = 0;     // the signal that ended it
     std::string out;  // standard output
     std::string err;  // standard error
     std::string mic;  // the .mic file, empty when it does not exist
@@ -31,14 +32,25 @@ public:
     // Runs tarnic with the given arguments in the folder; its standard input
     // is a pipe that carries input, or nothing.
     TarnicResult Run(const std::vector<std::string>& args, const std::string& input = "") const;
-    // Later runs may write files of at most this many bytes each.
+    // Later runs may write files of at most this many bytes each (beyond
+    // it, as under "ulimit -f", the signal SIGXFSZ is sent).
     void LimitFileSize(long bytes) { fileSizeLimit = bytes; }
+    // Later runs may map at most this many bytes of memory.
+    void LimitMemory(long bytes) { memoryLimit = bytes; }
+    // Later runs are ended by SIGALRM after this many seconds, so that a run
+    // that would wait for ever fails instead.
+    void LimitTime(unsigned seconds) { timeLimit = seconds; }
+    // In later runs standard output is a pipe whose reader has gone.
+    void CloseStandardOutput() { outputClosed = true; }
     // Writes source as prog.src and assembles it, with "-l" when listing.
     TarnicResult Assemble(const std::string& source, bool listing = false) const;
 
 private:
     std::string folder;
     long fileSizeLimit = 0;
+    long memoryLimit = 0;
+    unsigned timeLimit = 0;
+    bool outputClosed = false;
 };
 
 // A case's name and its source as one readable line for test output: line

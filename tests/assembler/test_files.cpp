@@ -6,11 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "driver.h"
 #include "tarnicrun.h"
 
 namespace {
@@ -32,7 +36,44 @@ bool Exists(const TarnicRun& run, const std::string& name)
     return access(run.Path(name).c_str(), F_OK) == 0;
 }
 
-TEST(TarnicWriteFailure, FullDeviceFailsTheRunAndLeavesNoMic)
+// Writes into the FIFO at path from another thread: head, fillerBytes bytes
+// of filler repeated, then tail. Stops early when the reader goes away.
+std::thread FeedFifo(const std::string& path, std::string head, std::string filler, std::size_t fillerBytes,
+                     std::string tail)
+{
+    // A reader that goes away must fail the write, not end the tests.
+    signal(SIGPIPE, SIG_IGN);
+    return std::thread([=] {
+        const int fifo = open(path.c_str(), O_WRONLY);
+        auto send = [fifo](const char* bytes, std::size_t size) {
+            for (std::size_t sent = 0; sent < size;) {
+                const ssize_t n = write(fifo, bytes + sent, size - sent);
+                if (n <= 0)
+                    return false;
+                sent += static_cast<std::size_t>(n);
+            }
+            return true;
+        };
+        bool open = fifo >= 0 && send(head.data(), head.size());
+        for (std::size_t left = fillerBytes; open && left > 0;) {
+            const std::size_t size = std::min(left, filler.size());
+            open = send(filler.data(), size);
+            left -= size;
+        }
+        if (open)
+            send(tail.data(), tail.size());
+        close(fifo);
+    });
+}
+
+bool IsLinkTo(const TarnicRun& run, const std::string& name, const std::string& target)
+{
+    char text[256];
+    const ssize_t length = readlink(run.Path(name).c_str(), text, sizeof text);
+    return length > 0 && std::string(text, static_cast<std::size_t>(length)) == target;
+}
+
+TEST(TarnicWriteFailure, FullDeviceFailsTheRunAndStaysADevice)
 {
     TarnicRun run;
     run.WriteFile("prog.src", Program(3));
@@ -42,7 +83,10 @@ TEST(TarnicWriteFailure, FullDeviceFailsTheRunAndLeavesNoMic)
     // The error lines already printed stay; the failure comes last.
     EXPECT_EQ(result.err, "error:2:Identificador desconocido\n");
     EXPECT_EQ(result.out, "Unrecognized character: (35) #\nUnrecognized character: (35) #\n" + kCannotWrite);
-    EXPECT_FALSE(Exists(run, "prog.mic"));
+    // Only a regular file written is removed: neither the link nor the device.
+    EXPECT_TRUE(IsLinkTo(run, "prog.mic", "/dev/full"));
+    struct stat device {};
+    EXPECT_TRUE(stat("/dev/full", &device) == 0 && S_ISCHR(device.st_mode));
 }
 
 TEST(TarnicWriteFailure, WriteThatFailsPartWayRemovesTheOutputs)
@@ -65,12 +109,54 @@ TEST(TarnicWriteFailure, WriteThatFailsPartWayRemovesTheOutputs)
         run.LimitFileSize(c.limit);
         const TarnicResult result = run.Run(c.listing ? std::vector<std::string>{"-l", "prog.src"}
                                                       : std::vector<std::string>{"prog.src"});
+        // Not killed by SIGXFSZ: the failed write is reported.
+        EXPECT_EQ(result.signal, 0);
         EXPECT_EQ(result.exitCode, 3);
         EXPECT_EQ(result.err, "error:2:Identificador desconocido\n");
         EXPECT_EQ(result.out.substr(result.out.size() - kCannotWrite.size()), kCannotWrite);
         EXPECT_FALSE(Exists(run, "prog.mic"));
         EXPECT_FALSE(Exists(run, "prog.lst"));
     }
+}
+
+TEST(TarnicWriteFailure, ThroughALinkRemovesTheTargetAndKeepsTheLink)
+{
+    // The listing is cut short; it is written through a link into another
+    // folder, whose target did not exist yet or held an older listing.
+    for (const bool targetExisted : {false, true}) {
+        SCOPED_TRACE(targetExisted ? "target existed" : "dangling link");
+        TarnicRun run;
+        run.WriteFile("prog.src", Program(10000));
+        ASSERT_EQ(mkdir(run.Path("disk").c_str(), 0700), 0);
+        if (targetExisted)
+            run.WriteFile("disk/prog.lst", "old listing\n");
+        ASSERT_EQ(symlink("disk/prog.lst", run.Path("prog.lst").c_str()), 0);
+        run.LimitFileSize(300000);
+        const TarnicResult result = run.Run({"-l", "prog.src"});
+        EXPECT_EQ(result.exitCode, 3);
+        EXPECT_FALSE(Exists(run, "disk/prog.lst"));
+        EXPECT_TRUE(IsLinkTo(run, "prog.lst", "disk/prog.lst"));
+        EXPECT_FALSE(Exists(run, "prog.mic"));
+    }
+}
+
+TEST(TarnicWriteFailure, ClosedStandardOutputLosesOnlyTheMessages)
+{
+    // Every line prints an unrecognised character, so standard output is
+    // written to all through the first pass.
+    std::string source = "program\n";
+    for (int i = 0; i < 10000; ++i)
+        source += "nop #;\n";
+    source += "halt end\n";
+    TarnicRun run;
+    const TarnicResult expected = run.Assemble(source, true);
+    run.CloseStandardOutput();
+    const TarnicResult result = run.Assemble(source, true);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exitCode, 0);
+    // Compared as a whole; printed, the outputs would drown the failure.
+    EXPECT_TRUE(result.mic == expected.mic) << result.mic.size() << " bytes, not " << expected.mic.size();
+    EXPECT_TRUE(result.lst == expected.lst) << result.lst.size() << " bytes, not " << expected.lst.size();
 }
 
 TEST(TarnicWriteFailure, LimitAboveTheOutputsChangesNothing)
@@ -80,6 +166,72 @@ TEST(TarnicWriteFailure, LimitAboveTheOutputsChangesNothing)
     const TarnicResult result = run.Assemble(Program(10000), true);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.mic.size(), 10002u * 22);
+}
+
+// What an output's name holds before a run.
+enum class Before { Nothing, OldFile, Folder, Fifo };
+
+void Prepare(const TarnicRun& run, const std::string& name, Before before)
+{
+    if (before == Before::OldFile) {
+        run.WriteFile(name, "old " + name + "\n");
+    } else if (before == Before::Folder) {
+        ASSERT_EQ(mkdir(run.Path(name).c_str(), 0700), 0);
+    } else if (before == Before::Fifo) {
+        ASSERT_EQ(mkfifo(run.Path(name).c_str(), 0600), 0);
+    }
+}
+
+TEST(TarnicUncreatableOutput, FailsAtOnceAndLeavesTheOtherOutputAsItWas)
+{
+    // A folder cannot be opened for writing, not even by root; a FIFO with
+    // no reader would make the run wait for ever.
+    const struct {
+        Before mic;
+        Before lst;
+        const char* what;
+    } cases[] = {
+        {Before::Fifo, Before::Nothing, "mic is a FIFO"},
+        {Before::OldFile, Before::Fifo, "lst is a FIFO"},
+        {Before::OldFile, Before::Folder, "lst is a folder"},
+        {Before::Nothing, Before::Folder, "lst is a folder, no mic before"},
+        {Before::Folder, Before::OldFile, "mic is a folder"},
+        {Before::Fifo, Before::OldFile, "mic is a FIFO, old listing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TarnicRun run;
+        run.WriteFile("prog.src", Program(3));
+        Prepare(run, "prog.mic", c.mic);
+        Prepare(run, "prog.lst", c.lst);
+        run.LimitTime(10);
+        const TarnicResult result = run.Run({"-l", "prog.src"});
+        EXPECT_EQ(result.exitCode, 3);
+        EXPECT_EQ(result.out, "Error al crear el fichero de salida\n");
+        EXPECT_EQ(result.err, "");
+        for (const auto& [name, before] : {std::pair{"prog.mic", c.mic}, std::pair{"prog.lst", c.lst}}) {
+            if (before == Before::OldFile) {
+                EXPECT_EQ(run.ReadFile(name), "old " + std::string(name) + "\n") << name;
+            } else if (before == Before::Nothing) {
+                EXPECT_FALSE(Exists(run, name)) << name;
+            }
+        }
+    }
+}
+
+TEST(TarnicUncreatableOutput, NeverInTheSystemsDeviceFolders)
+{
+    // /dev/stdin.mic is no place for an output, whatever the user may write;
+    // "dev/stdin" reaches /dev through a link to the folder.
+    TarnicRun run;
+    ASSERT_EQ(symlink("/dev", run.Path("dev").c_str()), 0);
+    for (const char* source : {"/dev/stdin", "/proc/self/fd/0", "dev/stdin"}) {
+        const TarnicResult result = run.Run({source}, "program nop end\n");
+        EXPECT_EQ(result.exitCode, 3) << source;
+        EXPECT_EQ(result.out, "Error al crear el fichero de salida\n") << source;
+        EXPECT_FALSE(access("/dev/stdin.mic", F_OK) == 0) << source;
+        std::remove("/dev/stdin.mic");  // left by a faulty build run as root
+    }
 }
 
 struct SourceCase {
@@ -126,16 +278,7 @@ TEST_P(TarnicUnseekableSource, AssemblesLikeARegularFile)
     ExpectSame(run.Run({"-l", "in.src"}, source), expected, run, "in");
 
     ASSERT_EQ(mkfifo(run.Path("fifo.src").c_str(), 0600), 0);
-    std::thread writer([&] {
-        const int fifo = open(run.Path("fifo.src").c_str(), O_WRONLY);
-        for (std::size_t sent = 0; fifo >= 0 && sent < source.size();) {
-            const ssize_t n = write(fifo, source.data() + sent, source.size() - sent);
-            if (n <= 0)
-                break;
-            sent += static_cast<std::size_t>(n);
-        }
-        close(fifo);
-    });
+    std::thread writer = FeedFifo(run.Path("fifo.src"), source, "", 0, "");
     const TarnicResult fromFifo = run.Run({"-l", "fifo.src"});
     writer.join();
     ExpectSame(fromFifo, expected, run, "fifo");
@@ -143,6 +286,54 @@ TEST_P(TarnicUnseekableSource, AssemblesLikeARegularFile)
 
 INSTANTIATE_TEST_SUITE_P(Sources, TarnicUnseekableSource, ::testing::ValuesIn(kSourceCases),
                          [](const ::testing::TestParamInfo<SourceCase>& info) { return std::string(info.param.name); });
+
+TEST(TarnicUnseekableSource, LargerThanItsLimitIsReported)
+{
+    // One long comment: the copy grows while assembling it stays cheap.
+    const std::string head = "program {";
+    const std::string tail = "} nop end\n";
+    const std::size_t fits = kMaxSourceCopy - head.size() - tail.size();
+    const struct {
+        const char* what;
+        std::size_t fillerBytes;
+        int exitCode;
+        std::string err;
+    } cases[] = {
+        {"just fits", fits, 0, ""},
+        {"one byte too many", fits + 1, 2, "Fichero fuente demasiado grande (m\xe1s de 64 MiB)\n"},
+        {"endless", SIZE_MAX, 2, "Fichero fuente demasiado grande (m\xe1s de 64 MiB)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TarnicRun run;
+        ASSERT_EQ(mkfifo(run.Path("fifo.src").c_str(), 0600), 0);
+        std::thread writer = FeedFifo(run.Path("fifo.src"), head, std::string(1 << 16, 'x'), c.fillerBytes, tail);
+        run.LimitTime(60);
+        const TarnicResult result = run.Run({"-l", "fifo.src"});
+        writer.join();
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST(TarnicUnseekableSource, MemoryRunningOutIsReported)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+    TarnicRun run;
+    ASSERT_EQ(mkfifo(run.Path("fifo.src").c_str(), 0600), 0);
+    std::thread writer = FeedFifo(run.Path("fifo.src"), "program {", std::string(1 << 16, 'x'), SIZE_MAX, "");
+    // Well below what the copy of the source may grow to.
+    run.LimitMemory(40L << 20);
+    run.LimitTime(60);
+    const TarnicResult result = run.Run({"fifo.src"});
+    writer.join();
+    EXPECT_EQ(result.exitCode, 2);
+    // The message reaches standard error although it is buffered there.
+    EXPECT_EQ(result.err, "Memoria insuficiente\n");
+}
 
 TEST(TarnicUnreadableSource, IsReportedNotAssembled)
 {

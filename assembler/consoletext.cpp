@@ -1,0 +1,58 @@
+#include "consoletext.h"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstring>
+#include <string>
+
+bool ConsoleText::outputIsUtf8 = false;
+bool ConsoleText::errorIsUtf8 = false;
+
+namespace {
+
+// The character set of the user's locale, asked for without keeping that
+// locale: character classes must not change how sources are read.
+bool LocaleIsUtf8()
+{
+    const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+    const bool utf8 = std::setlocale(LC_CTYPE, "") != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    std::setlocale(LC_CTYPE, previous.c_str());
+    return utf8;
+}
+
+}  // namespace
+
+void ConsoleText::Setup()
+{
+    const bool outputIsTerminal = isatty(fileno(stdout)) != 0;
+    const bool errorIsTerminal = isatty(fileno(stderr)) != 0;
+    // Loading the locale costs time; only a terminal needs it.
+    const bool utf8 = (outputIsTerminal || errorIsTerminal) && LocaleIsUtf8();
+    outputIsUtf8 = utf8 && outputIsTerminal;
+    errorIsUtf8 = utf8 && errorIsTerminal;
+}
+
+bool ConsoleText::IsUtf8Terminal(std::FILE* stream)
+{
+    return stream == stdout ? outputIsUtf8 : stream == stderr && errorIsUtf8;
+}
+
+void ConsoleText::Put(std::FILE* stream, const char* text)
+{
+    if (!IsUtf8Terminal(stream)) {
+        std::fputs(text, stream);
+        return;
+    }
+    // Latin-1 is the first 256 code points: two bytes for each above 127.
+    for (const char* c = text; *c != '\0'; ++c) {
+        const unsigned char byte = static_cast<unsigned char>(*c);
+        if (byte < 0x80) {
+            std::putc(byte, stream);
+        } else {
+            std::putc(0xC0 | byte >> 6, stream);
+            std::putc(0x80 | (byte & 0x3F), stream);
+        }
+    }
+}
