@@ -275,6 +275,60 @@ TEST(TarnicMessages, AccentedLettersAreLatin1)
     EXPECT_NE(result.err.find("error:1:\x4e\xfa\x6d\x65\x72\x6f"), std::string::npos) << result.err;
 }
 
+// What the terminal shows when command runs on one under the locale
+// LC_ALL=locale, in the folder of run; what it sends elsewhere stays there.
+std::string OnTerminal(const TarnicRun& run, const std::string& locale, const std::string& command)
+{
+    const std::string shell = "cd '" + run.Folder() + "' && LC_ALL=" + locale + " " + command;
+    FILE* terminal = popen(("script -qec \"" + shell + "\" /dev/null").c_str(), "r");
+    if (terminal == nullptr)
+        return "";
+    std::string shown;
+    char block[4096];
+    for (std::size_t got; (got = fread(block, 1, sizeof block, terminal)) > 0;)
+        shown.append(block, got);
+    pclose(terminal);
+    return shown;
+}
+
+TEST(TarnicMessages, ATerminalInUtf8GetsUtf8)
+{
+    if (std::system("script -qec true /dev/null >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no script(1) to make a terminal";
+    TarnicRun run;
+    // "Número" in an error line, and an unrecognised "é" (233) on standard output.
+    run.WriteFile("prog.src", "program r1 = r99 \xe9 end");
+    const std::string tarnic = TARNIC_PATH;
+    const std::string errorUtf8 = "N\xc3\xba" "mero";
+    const std::string errorLatin1 = "N\xfa" "mero";
+    const std::string charUtf8 = "(-23) \xc3\xa9";
+    const std::string charLatin1 = "(-23) \xe9";
+    const struct {
+        const char* locale;
+        const char* redirect;
+        std::string shown;  // on the terminal
+        std::string notShown;
+        std::string inFile;  // in the file standard output or error went to
+    } cases[] = {
+        {"C.UTF-8", "", errorUtf8, errorLatin1, ""},
+        {"C.UTF-8", "", charUtf8, charLatin1, ""},
+        {"C", "", errorLatin1, errorUtf8, ""},
+        {"C", "", charLatin1, charUtf8, ""},
+        {"C.UTF-8", " 2>err.txt", charUtf8, errorUtf8, errorLatin1},
+        {"C.UTF-8", " >out.txt", errorUtf8, charUtf8, charLatin1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + c.redirect);
+        const std::string shown = OnTerminal(run, c.locale, tarnic + " prog.src" + c.redirect);
+        EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+        EXPECT_EQ(shown.find(c.notShown), std::string::npos) << shown;
+        if (!c.inFile.empty()) {
+            const std::string file = run.ReadFile(c.redirect[1] == '2' ? "err.txt" : "out.txt");
+            EXPECT_NE(file.find(c.inFile), std::string::npos) << file;
+        }
+    }
+}
+
 TEST(TarnicCommandLine, WrongArgumentCountPrintsUsage)
 {
     TarnicRun run;
