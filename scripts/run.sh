@@ -8,4 +8,7 @@ if [ -n "$DISPLAY" ] || [ -n "$WAYLAND_DISPLAY" ]; then
     exec build/bin/Kestrel
 fi
 echo "No display: assembling an example instead."
-build/bin/tarnic examples/multiply.src && cat examples/multiply.mic
+# A copy inside the build folder: the work tree gets no .mic file.
+mkdir -p build/example
+cp examples/multiply.src build/example/
+build/bin/tarnic build/example/multiply.src && cat build/example/multiply.mic
