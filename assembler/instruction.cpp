@@ -6,6 +6,7 @@
 
 #include "diagnostics.h"
 #include "driver.h"
+#include "hexdigits.h"
 
 InstructionType instruction;
 
@@ -77,35 +78,6 @@ std::uint64_t ControlWord()
 unsigned Low16(int value)
 {
     return static_cast<unsigned>(value) & 0xFFFFu;
-}
-
-// "00" to "FF" for each byte value: the encoder runs once per statement,
-// so it formats two digits per look-up instead of going through printf.
-struct HexPairs {
-    char digits[256][2];
-};
-
-constexpr HexPairs MakeHexPairs()
-{
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    HexPairs pairs{};
-    for (int byte = 0; byte < 256; ++byte) {
-        pairs.digits[byte][0] = kDigits[byte >> 4];
-        pairs.digits[byte][1] = kDigits[byte & 0xF];
-    }
-    return pairs;
-}
-
-constexpr HexPairs kHexPairs = MakeHexPairs();
-
-// Writes the low `bytes` bytes of value as 2*bytes upper-case hexadecimal
-// digits.
-void PutHex(char* out, std::uint64_t value, int bytes)
-{
-    for (int i = bytes - 1; i >= 0; --i) {
-        std::memcpy(out + 2 * i, kHexPairs.digits[value & 0xFFu], 2);
-        value >>= 8;
-    }
 }
 
 // "AAAA WWWWWWWWWWWWCCCC\n", formatted straight into the file's buffer; the

@@ -1,8 +1,9 @@
 #include "listing.h"
 
-#include <cstdio>
+#include <cstring>
 
 #include "driver.h"
+#include "hexdigits.h"
 
 OutputFile listing;
 
@@ -19,11 +20,45 @@ void WriteListingHeader()
                   "; first    last  addr  control word  const\n");
 }
 
+namespace {
+
+// value as printf's "%*d" with this width would write it; answers the end.
+char* PutDecimal(char* out, int value, int width)
+{
+    char digits[16];
+    char* first = digits + sizeof digits;
+    // The magnitude as unsigned, so that INT_MIN has one too.
+    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do {
+        *--first = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        *--first = '-';
+    const int length = static_cast<int>(digits + sizeof digits - first);
+    for (int pad = width - length; pad > 0; --pad)
+        *out++ = ' ';
+    std::memcpy(out, first, static_cast<std::size_t>(length));
+    return out + length;
+}
+
+}  // namespace
+
 void ListInstruction(int firstLine, int lastLine, const EncodedInstruction& encoded)
 {
-    char row[64];
-    const int length = std::snprintf(row, sizeof row, "%7d %7d  %04X  %012llX  %04X\n", firstLine, lastLine,
-                                     encoded.address, static_cast<unsigned long long>(encoded.word),
-                                     encoded.constant);
-    listing.Write(row, static_cast<std::size_t>(length));
+    // "%7d %7d  %04X  %012llX  %04X\n", formatted straight into the file's
+    // buffer; the address and the constant are 16 bits, the word 48.
+    constexpr std::size_t kLongestRow = 2 * 11 + 1 + 2 + 4 + 2 + 12 + 2 + 4 + 1;
+    char* const row = listing.Reserve(kLongestRow);
+    char* out = PutDecimal(row, firstLine, 7);
+    *out++ = ' ';
+    out = PutDecimal(out, lastLine, 7);
+    std::memcpy(out, "  ", 2);
+    PutHex(out + 2, encoded.address, 2);
+    std::memcpy(out + 6, "  ", 2);
+    PutHex(out + 8, encoded.word, 6);
+    std::memcpy(out + 20, "  ", 2);
+    PutHex(out + 22, encoded.constant, 2);
+    out[26] = '\n';
+    listing.Commit(static_cast<std::size_t>(out + 27 - row));
 }

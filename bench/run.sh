@@ -65,6 +65,10 @@ awk -v r="$ratio" 'BEGIN { printf "ratio tarnic/as: %.3f, median of the pairs (t
 first=$(i=0; while [ $i -lt 3 ]; do once "$tarnic" "$work/first.src"; i=$((i + 1)); done | awk '{ print $1 }' | median)
 awk -v t="$first" -v a="$as_s" 'BEGIN { printf "first pass alone: %s s CPU, ratio to as %.3f\n", t, (a > 0 ? t / a : 0) }'
 
+# The listing's cost: tarnic -l on the same source, against tarnic alone.
+listed=$(i=0; while [ $i -lt 3 ]; do once "$tarnic" -l "$work/bench.src"; i=$((i + 1)); done | awk '{ print $1 }' | median)
+awk -v t="$listed" -v p="$tarnic_s" 'BEGIN { printf "with the listing (-l): %s s CPU, ratio to without %.3f\n", t, (p > 0 ? t / p : 0) }'
+
 echo "peak memory with 100 labels, by source length:"
 for size in 100000 1000000; do
     awk -v n=$size -v labels=100 -f bench/gen_source.awk > "$work/fixed.src"

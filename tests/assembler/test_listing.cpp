@@ -5,12 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "listing.h"
 #include "tarnicrun.h"
 
 namespace {
@@ -50,6 +55,34 @@ TEST(TarnicListing, HeaderThenOneFixedFormatLinePerMicroinstruction)
     EXPECT_EQ(result.lst, kHeader +
                               "      4       4  0010  030100B04281  0010\n"
                               "      5       5  0011  CE0000904000  0000\n");
+}
+
+TEST(ListingRow, IsWhatItsPrintfFormatGivesAtEveryWidth)
+{
+    char name[] = "/tmp/tarnic-listing-XXXXXX";
+    const int made = mkstemp(name);
+    ASSERT_GE(made, 0);
+    close(made);
+    ASSERT_TRUE(listing.Create(name));
+    std::string expected;
+    const int lines[] = {1, 9, 10, 9999999, 10000000, 123456789, INT_MAX, 0, -1, -999999, -1000000, INT_MIN};
+    const EncodedInstruction values[] = {{0, 0, 0}, {0xFFFF, 0xFFFFFFFFFFFFull, 0xFFFF}, {0x00A0, 0x0123456789ABull, 0x0B0C}};
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        // Each first line with another as the last: every width on both sides.
+        const int first = lines[i];
+        const int last = lines[(i + 3) % std::size(lines)];
+        for (const EncodedInstruction& encoded : values) {
+            ListInstruction(first, last, encoded);
+            char row[96];
+            std::snprintf(row, sizeof row, "%7d %7d  %04X  %012llX  %04X\n", first, last, encoded.address,
+                          static_cast<unsigned long long>(encoded.word), encoded.constant);
+            expected += row;
+        }
+    }
+    EXPECT_TRUE(listing.Close());
+    std::ifstream in(name, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), expected);
+    listing.Remove();
 }
 
 TEST(TarnicListing, SyntaxErrorLeavesOnlyTheHeader)
