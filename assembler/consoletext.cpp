@@ -3,7 +3,9 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -12,12 +14,30 @@ bool ConsoleText::errorIsUtf8 = false;
 
 namespace {
 
+// A locale that is not installed here still names its character set
+// ("es_ES.UTF-8"), and the terminal follows the name.
+bool NameSaysUtf8()
+{
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value == nullptr || *value == '\0')
+            continue;
+        std::string name = value;
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return name.find(".utf-8") != std::string::npos || name.find(".utf8") != std::string::npos;
+    }
+    return false;
+}
+
 // The character set of the user's locale, asked for without keeping that
 // locale: character classes must not change how sources are read.
 bool LocaleIsUtf8()
 {
     const std::string previous = std::setlocale(LC_CTYPE, nullptr);
-    const bool utf8 = std::setlocale(LC_CTYPE, "") != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    if (std::setlocale(LC_CTYPE, "") == nullptr)
+        return NameSaysUtf8();
+    const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     std::setlocale(LC_CTYPE, previous.c_str());
     return utf8;
 }

@@ -314,6 +314,9 @@ TEST(TarnicMessages, ATerminalInUtf8GetsUtf8)
         {"C.UTF-8", "", charUtf8, charLatin1, ""},
         {"C", "", errorLatin1, errorUtf8, ""},
         {"C", "", charLatin1, charUtf8, ""},
+        // Installed or not, the name says UTF-8.
+        {"xx_NOWHERE.UTF-8", "", errorUtf8, errorLatin1, ""},
+        {"xx_NOWHERE.ISO-8859-1", "", errorLatin1, errorUtf8, ""},
         {"C.UTF-8", " 2>err.txt", charUtf8, errorUtf8, errorLatin1},
         {"C.UTF-8", " >out.txt", errorUtf8, charUtf8, charLatin1},
     };
