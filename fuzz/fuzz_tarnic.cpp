@@ -79,8 +79,12 @@ void CheckListing(const std::vector<std::string>& mic, const std::vector<std::st
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {
-    char name[] = "/tmp/fuzz-tarnic-XXXXXX";
-    if (mkdtemp(name) == nullptr)
+    // In memory where there is such a folder: emptying and closing files
+    // on a disk cost more than assembling a small input.
+    char inMemory[] = "/dev/shm/fuzz-tarnic-XXXXXX";
+    char onDisk[] = "/tmp/fuzz-tarnic-XXXXXX";
+    const char* name = mkdtemp(inMemory);
+    if (name == nullptr && (name = mkdtemp(onDisk)) == nullptr)
         return 1;
     folder = name;
     std::atexit([] {
