@@ -35,6 +35,7 @@ bool App::OnInit()
     }
     MainFrame* frame = new MainFrame(nullptr);
     frame->Show(true);
+    SettingsStore::ReportSetAside();
     // Before any file is opened: the one to open may be the damaged one.
     InPlaceBackup::OfferRestore(frame);
     if (!commandLine.GetFile().empty())

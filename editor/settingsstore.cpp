@@ -1,12 +1,29 @@
 #include "settingsstore.h"
 
+#include <cstdio>
+
+#include <sys/stat.h>
+
 #include <wx/app.h>
+#include <wx/filehistory.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/stdpaths.h>
 
+#include "regularfile.h"
+
 namespace {
+
+// What Open did with a settings file it could not take, for ReportSetAside.
+struct SetAside {
+    wxString from;
+    wxString to; // empty when it could not be renamed
+    bool tooLarge = false;
+    mode_t mode = 0;
+};
+SetAside setAside;
 
 wxFileConfig* CreateFileStore(const wxString& localName, long style)
 {
@@ -34,7 +51,95 @@ void SettingsStore::Open()
     const wxString folder = FolderPath();
     if (!wxFileName::DirExists(folder))
         wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+    const wxString file = FilePath();
+    SetAsideUnreadable(file);
+    if (!setAside.from.empty() && setAside.to.empty()) {
+        // It is still there and must not be read: defaults, kept in memory.
+        wxMemoryInputStream nothing("", 0);
+        wxFileConfig* store = new wxFileConfig(nothing);
+        store->SetExpandEnvVars(false);
+        delete wxConfigBase::Set(store);
+        return;
+    }
     delete wxConfigBase::Set(CreateFileStore(wxEmptyString, wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE));
+}
+
+wxString SettingsStore::FilePath()
+{
+    return wxFileConfig::GetLocalFileName(wxTheApp->GetAppName(), wxCONFIG_USE_LOCAL_FILE);
+}
+
+void SettingsStore::SetAsideUnreadable(const wxString& file)
+{
+    setAside = SetAside();
+    struct stat info;
+    // A folder in its place cannot be read or written, and costs nothing.
+    if (stat(file.fn_str(), &info) != 0 || S_ISDIR(info.st_mode))
+        return;
+    const bool tooLarge = S_ISREG(info.st_mode) && static_cast<unsigned long long>(info.st_size) > kMaxBytes;
+    if (S_ISREG(info.st_mode) && !tooLarge)
+        return;
+    setAside.from = file;
+    setAside.tooLarge = tooLarge;
+    setAside.mode = info.st_mode;
+    const wxString to = file + (tooLarge ? ".too-large" : ".not-a-file");
+    if (rename(file.fn_str(), to.fn_str()) == 0)
+        setAside.to = to;
+}
+
+void SettingsStore::ReportSetAside()
+{
+    if (setAside.from.empty())
+        return;
+    wxString message = setAside.tooLarge
+        ? wxString::Format(_("The settings file '%s' is larger than %s and was not read."), setAside.from,
+                           wxFileName::GetHumanReadableSize(wxULongLong(kMaxBytes), "", 0))
+        : wxString::Format(_("The settings file '%s' is %s, not a regular file, and was not read."),
+                           setAside.from, RegularFile::KindOf(setAside.mode));
+    message += "\n\n";
+    if (!setAside.to.empty())
+        message += wxString::Format(_("It was set aside as '%s'. Kestrel starts with its default settings."),
+                                    setAside.to);
+    else
+        message += _("Kestrel starts with its default settings and cannot store them this time.");
+    wxLogWarning("%s", message);
+    setAside = SetAside();
+}
+
+void SettingsStore::SaveRecentFiles(const wxFileHistory& history)
+{
+    wxArrayString files;
+    for (size_t i = 0; i < history.GetCount(); ++i)
+        files.Add(history.GetHistoryFile(i));
+    for (const wxString& stored : StoredRecentFiles()) {
+        if (files.size() < static_cast<size_t>(history.GetMaxFiles()) && files.Index(stored) == wxNOT_FOUND)
+            files.Add(stored);
+    }
+    wxConfigBase* store = wxConfigBase::Get();
+    // Every slot is written, an empty text marking an empty one.
+    for (int i = 0; i < history.GetMaxFiles(); ++i)
+        store->Write(wxString::Format("file%d", i + 1),
+                     i < static_cast<int>(files.size()) ? files[i] : wxString());
+}
+
+wxArrayString SettingsStore::StoredRecentFiles()
+{
+    wxArrayString files;
+    std::string bytes;
+    wxString error;
+    if (RegularFile::Read(FilePath(), kMaxBytes, bytes, error) != RegularFile::Result::Read)
+        return files;
+    wxLogNull quiet;
+    wxMemoryInputStream input(bytes.data(), bytes.size());
+    wxFileConfig stored(input);
+    stored.SetExpandEnvVars(false);
+    for (int i = 1;; ++i) {
+        wxString file;
+        if (!stored.Read(wxString::Format("file%d", i), &file) || file.empty())
+            break;
+        files.Add(file);
+    }
+    return files;
 }
 
 void SettingsStore::Commit()
