@@ -206,7 +206,8 @@ bool InPlaceBackup::Restore(const Leftover& leftover, wxString& error)
     std::string original;
     off_t contentStart = 0;
     if (copy < 0 || !ReadHeader(copy, original, contentStart)) {
-        error = wxSysErrorMsgStr(errno);
+        // A copy without its header names no file to put it back into.
+        error = wxSysErrorMsgStr(copy < 0 ? errno : EINVAL);
         if (copy >= 0)
             close(copy);
         return false;

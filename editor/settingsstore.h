@@ -36,8 +36,9 @@ public:
     // The settings file itself.
     static wxString FilePath();
 
-    // Tells the user, once, about a settings file that Open set aside. Not
-    // done in Open itself, which runs before the catalogs are loaded.
+    // Tells the user, once, about every settings file that Open or
+    // OpenSideStore set aside. Not done there, since they run before the
+    // catalogs are loaded.
     static void ReportSetAside();
 
     // Stores the recent files: this window's first, then those that another
@@ -45,7 +46,6 @@ public:
     static void SaveRecentFiles(const wxFileHistory& history);
 
 private:
-    static void SetAsideUnreadable(const wxString& file);
     // The recent files in the settings file as it is on disk now.
     static wxArrayString StoredRecentFiles();
 };

@@ -146,6 +146,7 @@ TEST_F(SettingsStoreTest, QuitWithASettingsFileThatIsAFolderEndsCleanly)
 
 struct UnreadableSettingsCase {
     const char* what;
+    const char* name;
     std::function<void(const wxString&)> make;
     const char* setAsideAs;
 };
@@ -154,17 +155,21 @@ struct UnreadableSettingsCase {
 // nor be read: it is set aside and the user is told.
 TEST_F(SettingsStoreTest, ASettingsFileTooLargeOrNotAFileIsSetAside)
 {
-    const UnreadableSettingsCase cases[] = {
-        {"too large",
-         [](const wxString& file) { WriteBytes(file, std::string(SettingsStore::kMaxBytes + 1, '#')); },
-         ".too-large"},
-        {"FIFO", [](const wxString& file) { ASSERT_EQ(0, mkfifo(file.fn_str(), 0600)); }, ".not-a-file"},
+    const auto tooLarge = [](const wxString& file) {
+        WriteBytes(file, std::string(SettingsStore::kMaxBytes + 1, '#'));
     };
+    const auto fifo = [](const wxString& file) { ASSERT_EQ(0, mkfifo(file.fn_str(), 0600)); };
+    const UnreadableSettingsCase cases[] = {
+        {"too large", "Kestrel.conf", tooLarge, ".too-large"},
+        {"FIFO", "Kestrel.conf", fifo, ".not-a-file"},
+        {"help window's, FIFO", "Kestrel-help.conf", fifo, ".not-a-file"},
+    };
+    int run = 0;
     for (const UnreadableSettingsCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const wxString home = dir + "/" + c.setAsideAs;
+        const wxString home = wxString::Format("%s/%d", dir, ++run);
         ASSERT_TRUE(wxMkdir(home));
-        const wxString file = home + "/Kestrel.conf";
+        const wxString file = home + "/" + c.name;
         c.make(file);
         FifoUnblocker unblocker(std::string(file.fn_str()));
         KestrelProcess kestrel(home.ToStdString());
