@@ -21,6 +21,7 @@
 
 #include "documenttest.h"
 #include "inplacebackup.h"
+#include "kestrelprocess.h"
 #include "logcapture.h"
 #include "safefilewriter.h"
 
@@ -291,6 +292,12 @@ TEST_F(SafeSave, AnInterruptedInPlaceSaveIsOfferedBack)
     EXPECT_EQ(path, leftovers[0].original);
     WriteBytes(path, std::string(300, 'b'));
 
+    // The program asks as soon as its window is up.
+    {
+        KestrelProcess kestrel(std::string(PathOf("config").fn_str()));
+        ASSERT_NE(0u, kestrel.WaitForMainWindow());
+        EXPECT_TRUE(WaitFor([&] { return kestrel.ShowsWindow("^Kestrel$"); }, 5000)) << "no question";
+    }
     // Asked later: nothing changes yet.
     wxTEST_DIALOG(InPlaceBackup::OfferRestore(frame), wxExpectModal<wxMessageDialog>(wxID_CANCEL));
     EXPECT_EQ(std::string(300, 'b'), ReadBytes(path));
