@@ -4,16 +4,18 @@
 #              taking its bytes (plus start-up), and against Geany when
 #              it is installed (it is not needed otherwise);
 #   keystroke  one typed character in that source against a 100-line one;
+#   longline   one typed character at the end of a single line of 100,000
+#              bytes, the longest a file may have, against a short line;
 #   assemble   Ctrl+A reaching Kestrel to the drawn list (or the box) on
 #              4,096 instructions, 500 errors and none;
 #   flood      peak memory while tarnic floods its output on 2 and 20 MB
 #              sources full of "#".
-# Usage: bench/editor.sh [build folder] [open|keystroke|assemble|flood ...]
+# Usage: bench/editor.sh [build folder] [open|keystroke|longline|assemble|flood ...]
 set -e
 cd "$(dirname "$0")/.."
 build=${1:-build}
 [ $# -gt 0 ] && shift
-parts=${*:-open keystroke assemble flood}
+parts=${*:-open keystroke longline assemble flood}
 if [ -z "$KESTREL_BENCH_INNER" ]; then
     cmake --build "$build" --target editor_bench >/dev/null
     export KESTREL_BENCH_INNER=1
@@ -51,6 +53,10 @@ for part in $parts; do
         fi
         ;;
     keystroke) "$bench" keystroke "$work/long.src" "$work/short.src" ;;
+    longline)
+        awk 'BEGIN { while (n < 100000 - 5) { printf "nop; "; n += 5 } printf "\n" }' > "$work/line.src"
+        "$bench" longline "$work/line.src" "$work/short.src"
+        ;;
     assemble)
         "$bench" assemble "$work" 0
         "$bench" assemble "$work" 500

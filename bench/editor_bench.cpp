@@ -1,6 +1,8 @@
 // Kestrel's costs measured side by side in one run, in real windows:
 //   open FILE       opening FILE against the bare control taking its bytes
 //   keystroke FILE  one typed character in FILE against a 100-line file
+//   longline FILE SHORT  the same at the end of a line of the longest length
+//                   a file may have
 //   assemble        the Assemble round trip on 4,096 instructions
 //   flood           peak memory while tarnic floods its output
 // Each prints its figures and their ratio; see bench/editor.sh.
@@ -165,7 +167,8 @@ double TypeOne(MainFrame* frame)
     return clock.TimeInMicro().ToDouble() / 1e6;
 }
 
-int Keystroke(const char* bigPath, const char* smallPath)
+int Keystroke(const char* bigPath, const char* smallPath, int rounds = 600,
+              const char* target = "target at most 1.20")
 {
     // Two windows typed into in turn, so that both see the same load.
     MainFrame* frames[2];
@@ -183,7 +186,7 @@ int Keystroke(const char* bigPath, const char* smallPath)
         editor->GotoPos(editor->GetLineEndPosition(0));
         Pump(100);
     }
-    for (int round = 0; round < 600; ++round)
+    for (int round = 0; round < rounds; ++round)
         for (int i = 0; i < 2; ++i)
             samples[i].push_back(TypeOne(frames[i]));
     const double costs[2] = {Median(samples[0]), Median(samples[1])};
@@ -193,8 +196,18 @@ int Keystroke(const char* bigPath, const char* smallPath)
     }
     printf("keystroke: %.1f us in 100 lines, %.1f us in %s\n", costs[0] * 1e6, costs[1] * 1e6,
            bigPath);
-    printf("keystroke: ratio long/short %.2f (target at most 1.20)\n", costs[1] / costs[0]);
+    printf("keystroke: ratio long/short %.2f (%s)\n", costs[1] / costs[0], target);
     return 0;
+}
+
+// One typed character at the end of a line as long as a file may have
+// against one at the end of a short line. The control lays the whole line
+// out again for each key, so the ratio grows with the line; what counts is
+// that a key stays well under a second.
+int LongLine(const char* longPath, const char* shortPath)
+{
+    // Few rounds: each one lays the long line out again.
+    return Keystroke(longPath, shortPath, 15, "target: the long line's key under 1 s");
 }
 
 // Answers the success box at once, noting when it was asked for.
@@ -369,7 +382,7 @@ int Flood(const char* folder, long megabytes)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        fprintf(stderr, "usage: %s open FILE | keystroke FILE SMALLFILE | assemble FOLDER ERRORS | flood FOLDER MEGABYTES\n", argv[0]);
+        fprintf(stderr, "usage: %s open FILE | keystroke FILE SMALLFILE | longline FILE SMALLFILE | assemble FOLDER ERRORS | flood FOLDER MEGABYTES\n", argv[0]);
         return 2;
     }
     // Figures come out line by line, whatever happens after them.
@@ -385,6 +398,8 @@ int main(int argc, char** argv)
         result = Open(argv[2]);
     else if (mode == "keystroke" && argc == 4)
         result = Keystroke(argv[2], argv[3]);
+    else if (mode == "longline" && argc == 4)
+        result = LongLine(argv[2], argv[3]);
     else if (mode == "flood" && argc == 4)
         result = Flood(argv[2], atol(argv[3]));
     else if (mode == "assemble" && argc == 4)

@@ -11,6 +11,7 @@
 #include <wx/log.h>
 
 #include "commandline.h"
+#include "inplacebackup.h"
 #include "languagefolder.h"
 #include "mainframe.h"
 #include "programpath.h"
@@ -34,6 +35,9 @@ bool App::OnInit()
     }
     MainFrame* frame = new MainFrame(nullptr);
     frame->Show(true);
+    SettingsStore::ReportSetAside();
+    // Before any file is opened: the one to open may be the damaged one.
+    InPlaceBackup::OfferRestore(frame);
     if (!commandLine.GetFile().empty())
         frame->OpenStartupFile(commandLine.GetFile());
     return true;

@@ -1,9 +1,8 @@
 #include "documentcodec.h"
 
+#include "regularfile.h"
 #include "safefilewriter.h"
 
-#include <wx/file.h>
-#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/stc/stc.h>
@@ -99,10 +98,39 @@ bool DocumentCodec::Utf8ToLatin1(const std::string& text, std::string& bytes, st
     return true;
 }
 
+DocumentCodec::LongestLine DocumentCodec::FindLongestLine(const std::string& bytes)
+{
+    LongestLine longest;
+    std::size_t start = 0;
+    std::size_t line = 1;
+    for (;;) {
+        const std::size_t end = bytes.find_first_of("\r\n", start);
+        const std::size_t length = (end == std::string::npos ? bytes.size() : end) - start;
+        if (length > longest.length)
+            longest = {length, line};
+        if (end == std::string::npos)
+            return longest;
+        start = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        ++line;
+    }
+}
+
+bool DocumentCodec::LinesFit(const wxString& path, const std::string& bytes)
+{
+    const LongestLine longest = FindLongestLine(bytes);
+    if (longest.length <= kMaxLineBytes)
+        return true;
+    wxLogError(_("'%s' has a line of %d bytes (line %d). Kestrel opens files whose lines have at "
+                 "most %d bytes: typing on a longer line would take seconds per key."),
+               path, static_cast<int>(longest.length), static_cast<int>(longest.line),
+               static_cast<int>(kMaxLineBytes));
+    return false;
+}
+
 bool DocumentCodec::Load(wxStyledTextCtrl& editor, const wxString& path)
 {
     std::string bytes;
-    if (!ReadFile(path, bytes))
+    if (!ReadFile(path, bytes) || !LinesFit(path, bytes))
         return false;
     const bool utf8 = IsValidUtf8(bytes);
     // A UTF-8 file goes into the control as read, with no copy in between.
@@ -162,22 +190,11 @@ void DocumentCodec::ReportUnwritable(wxStyledTextCtrl& editor, const wxString& p
 
 bool DocumentCodec::ReadFile(const wxString& path, std::string& bytes)
 {
-    // A folder opens like a file but reads as nonsense (or as endless);
-    // refused here, so opening and reloading alike are safe.
-    if (wxFileName::DirExists(path)) {
-        wxLogError(_("'%s' is a folder, not a file."), path);
-        return false;
-    }
-    // wxFile reports open and read errors through the log itself.
-    wxFile file;
-    if (!file.Open(path, wxFile::read))
-        return false;
-    const wxFileOffset length = file.Length();
-    if (length == wxInvalidOffset)
-        return false;
-    bytes.resize(static_cast<std::size_t>(length));
-    if (length > 0 && file.Read(&bytes[0], bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-        wxLogError(_("Cannot read the whole file '%s'."), path);
+    // Opening, reloading, a drop and the command line all come here, so a
+    // FIFO, a device or a huge file can stop none of them.
+    wxString error;
+    if (RegularFile::Read(path, kMaxDocumentBytes, bytes, error) != RegularFile::Result::Read) {
+        wxLogError("%s", error);
         return false;
     }
     return true;

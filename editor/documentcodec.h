@@ -15,6 +15,14 @@ class DocumentCodec {
 public:
     enum class Encoding { Utf8, Latin1 };
 
+    // The largest file opened: beyond it the control's memory and the
+    // time to lay out the text make the window unusable.
+    static constexpr std::size_t kMaxDocumentBytes = 256u << 20;
+    // The longest line opened. The control lays a line out whole again at
+    // every change to it, so a keystroke costs time in proportion to the
+    // line's length; at this length it still takes well under a second.
+    static constexpr std::size_t kMaxLineBytes = 100000;
+
     Encoding GetEncoding() const { return encoding; }
 
     // A new document is written as UTF-8, which holds every character.
@@ -31,6 +39,12 @@ public:
     bool Save(wxStyledTextCtrl& editor, const wxString& path) const;
 
     static bool IsValidUtf8(const std::string& bytes);
+    struct LongestLine {
+        std::size_t length = 0; // bytes, without the line end
+        std::size_t line = 0;   // counted from 1
+    };
+    // Lines end at "\n", "\r" or "\r\n", as in the control.
+    static LongestLine FindLongestLine(const std::string& bytes);
     static std::string Latin1ToUtf8(const std::string& bytes);
     // Returns false, with the byte offset of the first character beyond
     // Latin-1 in badOffset, when text cannot be written as Latin-1.
@@ -38,6 +52,7 @@ public:
 
 private:
     static bool ReadFile(const wxString& path, std::string& bytes);
+    static bool LinesFit(const wxString& path, const std::string& bytes);
     static bool WriteFile(const wxString& path, const std::string& bytes);
     static void ReportUnwritable(wxStyledTextCtrl& editor, const wxString& path, std::size_t offset);
 

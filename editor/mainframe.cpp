@@ -551,7 +551,7 @@ void MainFrame::OnClose(wxCloseEvent& event)
         return;
     }
     SaveFramePosition("MainFrame");
-    fileHistory.Save(*wxConfigBase::Get());
+    SettingsStore::SaveRecentFiles(fileHistory);
     // Now, while there is a window: a store written during the final
     // clean-up has nobody left to report to.
     SettingsStore::Commit();

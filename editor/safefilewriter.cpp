@@ -2,13 +2,19 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <wx/intl.h>
 #include <wx/log.h>
+
+#include "inplacebackup.h"
+#include "regularfile.h"
 
 namespace {
 
@@ -56,6 +62,30 @@ mode_t NewFileMode()
     return 0666 & ~mask;
 }
 
+// Gives the new file every extended attribute of the old one, the access
+// control list (system.posix_acl_access) among them; those the kernel does
+// not let us set (another user's trusted.*) stay behind.
+void CopyAttributes(const std::string& from, int to)
+{
+    ssize_t size = listxattr(from.c_str(), nullptr, 0);
+    if (size <= 0)
+        return;
+    std::vector<char> names(static_cast<std::size_t>(size));
+    size = listxattr(from.c_str(), names.data(), names.size());
+    if (size <= 0)
+        return;
+    std::vector<char> value;
+    for (const char* name = names.data(); name < names.data() + size; name += strlen(name) + 1) {
+        const ssize_t length = getxattr(from.c_str(), name, nullptr, 0);
+        if (length < 0)
+            continue;
+        value.resize(static_cast<std::size_t>(length) + 1);
+        const ssize_t got = getxattr(from.c_str(), name, value.data(), value.size());
+        if (got >= 0)
+            fsetxattr(to, name, value.data(), static_cast<std::size_t>(got), 0);
+    }
+}
+
 void SyncFolder(const std::string& folder)
 {
     // Makes the rename itself durable; a folder that cannot be opened or
@@ -91,6 +121,15 @@ bool SafeFileWriter::Write(const wxString& path, const std::string& bytes, wxStr
     const std::string target = ResolveLinks(std::string(path.fn_str()));
     struct stat old;
     const bool exists = stat(target.c_str(), &old) == 0;
+    // A rename would put a plain file where a FIFO or a device node was.
+    if (exists && !S_ISREG(old.st_mode)) {
+        error = NotRegular(old.st_mode);
+        return false;
+    }
+    // Every other name of the file must see the new text, and a rename
+    // would give this name a new file of its own.
+    if (exists && old.st_nlink > 1)
+        return WriteInPlace(target, bytes, error);
 
     std::string temporary = FolderOf(target) + "/." + NameOf(target) + ".XXXXXX";
     const int fd = mkstemp(&temporary[0]);
@@ -114,6 +153,9 @@ bool SafeFileWriter::Write(const wxString& path, const std::string& bytes, wxStr
         }
     }
 
+    if (exists)
+        CopyAttributes(target, fd);
+
     bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
     int reason = errno;
     if (close(fd) != 0 && ok) {
@@ -133,31 +175,53 @@ bool SafeFileWriter::Write(const wxString& path, const std::string& bytes, wxStr
     return true;
 }
 
+wxString SafeFileWriter::NotRegular(mode_t mode)
+{
+    return wxString::Format(_("it is %s, not a regular file"), RegularFile::KindOf(mode));
+}
+
 bool SafeFileWriter::WriteInPlace(const std::string& path, const std::string& bytes, wxString& error)
 {
-    const int fd = open(path.c_str(), O_WRONLY);
+    // Read access too: the old content is copied away before it is touched.
+    const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         error = Reason(errno);
         return false;
     }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = NotRegular(info.st_mode);
+        close(fd);
+        return false;
+    }
+    InPlaceBackup backup;
+    if (!backup.Keep(fd, path, error)) {
+        close(fd);
+        return false;
+    }
     // Claim the space first: a full disk then fails before a byte changes.
-    struct stat info;
-    if (fstat(fd, &info) == 0 && static_cast<off_t>(bytes.size()) > info.st_size) {
+    if (static_cast<off_t>(bytes.size()) > info.st_size) {
         const int reason = posix_fallocate(fd, 0, static_cast<off_t>(bytes.size()));
         if (reason != 0 && reason != EOPNOTSUPP && reason != EINVAL) {
             close(fd);
+            backup.Discard();
             error = Reason(reason);
             return false;
         }
     }
     bool ok = WriteAll(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
               fsync(fd) == 0;
-    int reason = errno;
+    const int reason = errno;
+    if (ok) {
+        backup.Discard();
+    } else {
+        error = Reason(reason);
+        if (!backup.PutBack(fd))
+            error += wxString::Format(_("; the previous content is kept in '%s'"), backup.CopyPath());
+    }
     if (close(fd) != 0 && ok) {
         ok = false;
-        reason = errno;
+        error = Reason(errno);
     }
-    if (!ok)
-        error = Reason(reason);
     return ok;
 }

@@ -1,12 +1,17 @@
 // Replaces a file whole or not at all: the new content goes to a temporary
 // file in the same folder, is synced, and is renamed over the old one. A
 // symbolic link stays a link (its target is replaced), the file keeps its
-// mode and, where permitted, its owner and group. Only a writable file in
-// a folder where no new file can be made is written in place.
+// mode, its extended attributes and access control list and, where
+// permitted, its owner and group. A FIFO, a device or any other file that
+// is not a plain one is never replaced. A file with several hard links, or
+// a writable file in a folder where no new file can be made, is written in
+// place, with a copy of the old content kept until the write has ended.
 #ifndef KESTREL_SAFEFILEWRITER_H
 #define KESTREL_SAFEFILEWRITER_H
 
 #include <string>
+
+#include <sys/types.h>
 
 #include <wx/string.h>
 
@@ -20,6 +25,7 @@ public:
     static std::string ResolveLinks(const std::string& path);
 
 private:
+    static wxString NotRegular(mode_t mode);
     static bool WriteInPlace(const std::string& path, const std::string& bytes, wxString& error);
 };
 

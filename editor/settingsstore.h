@@ -4,12 +4,19 @@
 #ifndef KESTREL_SETTINGSSTORE_H
 #define KESTREL_SETTINGSSTORE_H
 
+#include <cstddef>
+
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 class wxConfigBase;
+class wxFileHistory;
 
 class SettingsStore {
 public:
+    // The settings are a few dozen lines; a larger file is no settings file.
+    static constexpr std::size_t kMaxBytes = 1u << 20;
+
     // Installs the global store in the user's config folder, creating the
     // folder when it is missing.
     static void Open();
@@ -26,6 +33,21 @@ public:
     static void Discard(wxConfigBase* store);
 
     static wxString FolderPath();
+    // The settings file itself.
+    static wxString FilePath();
+
+    // Tells the user, once, about every settings file that Open or
+    // OpenSideStore set aside. Not done there, since they run before the
+    // catalogs are loaded.
+    static void ReportSetAside();
+
+    // Stores the recent files: this window's first, then those that another
+    // Kestrel stored meanwhile, as many as the history holds.
+    static void SaveRecentFiles(const wxFileHistory& history);
+
+private:
+    // The recent files in the settings file as it is on disk now.
+    static wxArrayString StoredRecentFiles();
 };
 
 #endif

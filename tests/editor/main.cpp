@@ -1,6 +1,6 @@
 // Test entry: the real application object runs its start-up (identity,
 // configuration, locale, help) without the main window; each test builds
-// the windows it needs. Settings go to a private folder.
+// the windows it needs. Settings and the cache go to a private folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,6 +22,7 @@ int main(int argc, char** argv)
     const std::string home = mkdtemp(configTemplate);
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
 
     if (!wxEntryStart(argc, argv))
         return 2;

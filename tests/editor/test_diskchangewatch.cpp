@@ -9,7 +9,11 @@
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 
+#include <sys/stat.h>
+
 #include "documenttest.h"
+#include "fifounblocker.h"
+#include "logcapture.h"
 
 namespace {
 
@@ -129,4 +133,20 @@ TEST_F(DiskChange, ADeletedFileIsSavedAgainWithoutAsking)
     Press('s', wxMOD_CONTROL);
     EXPECT_EQ("xnop;\n", ReadBytes(path));
     EXPECT_FALSE(Modified());
+}
+
+TEST_F(DiskChange, AFileReplacedByAFifoIsNotWaitedOn)
+{
+    const wxString path = Write("prog.src", "nop;");
+    OpenFile(path);
+    ASSERT_EQ(0, unlink(path.fn_str()));
+    ASSERT_EQ(0, mkfifo(path.fn_str(), 0600));
+    LogCapture log;
+    FifoUnblocker unblocker(std::string(path.fn_str()));
+    SwitchAwayAndBack();
+    PumpEvents(300);
+    EXPECT_FALSE(unblocker.Rescued()) << "the reload waited for a writer";
+    ASSERT_EQ(1u, log.errors.size());
+    EXPECT_TRUE(log.errors[0].Contains("a FIFO")) << log.errors[0];
+    EXPECT_EQ("nop;", editor->GetText());
 }

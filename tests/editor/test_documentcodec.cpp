@@ -203,4 +203,45 @@ TEST_F(CodecFiles, AFailedWriteKeepsTheModifiedFlag)
     EXPECT_TRUE(stc->GetModify());
 }
 
+struct LongestLineCase {
+    std::string bytes;
+    std::size_t length;
+    std::size_t line;
+};
+
+TEST(LongestLine, CountsEveryKindOfLineEnd)
+{
+    const LongestLineCase cases[] = {
+        {"", 0, 0},
+        {"abc", 3, 1},
+        {"a\nbcd\nef", 3, 2},
+        {"a\r\nbc\r\ndef", 3, 3},
+        {"abcd\rab\n", 4, 1},
+        {"a\r\r\nabc", 3, 3},
+        {"\n\n\nabcdef", 6, 4},
+    };
+    for (const LongestLineCase& c : cases) {
+        const DocumentCodec::LongestLine longest = DocumentCodec::FindLongestLine(c.bytes);
+        EXPECT_EQ(c.length, longest.length) << c.bytes;
+        if (c.length > 0) {
+            EXPECT_EQ(c.line, longest.line) << c.bytes;
+        }
+    }
+}
+
+TEST_F(CodecFiles, ALineAboveTheLimitIsRefusedAndOneAtTheLimitOpens)
+{
+    const std::size_t limit = DocumentCodec::kMaxLineBytes;
+    stc->SetText("kept");
+    LogCapture log;
+    EXPECT_FALSE(codec.Load(*stc, Write("long", "nop;\n" + std::string(limit + 1, 'a') + "\n")));
+    ASSERT_EQ(1u, log.errors.size());
+    EXPECT_TRUE(log.errors[0].Contains(wxString::Format("line of %d bytes (line 2)", static_cast<int>(limit + 1))))
+        << log.errors[0];
+    EXPECT_EQ("kept", stc->GetText());
+
+    EXPECT_TRUE(codec.Load(*stc, Write("fits", std::string(limit, 'a') + "\r\n")));
+    EXPECT_EQ(static_cast<int>(limit) + 2, stc->GetLength());
+}
+
 } // namespace

@@ -1,19 +1,24 @@
 // The settings file: paths stored literally, the help window's settings
-// kept out of it, and a store that cannot be written costing nothing but
-// the settings.
+// kept out of it, a store that cannot be written costing nothing but the
+// settings, a file that is no settings file set aside, and the recent files
+// of two windows merged.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <wx/config.h>
+#include <wx/fileconf.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
 #include <wx/uiaction.h>
 
 #include "app.h"
+#include "fifounblocker.h"
 #include "guitest.h"
 #include "kestrelprocess.h"
 #include "logcapture.h"
@@ -137,4 +142,67 @@ TEST_F(SettingsStoreTest, QuitWithASettingsFileThatIsAFolderEndsCleanly)
 {
     ASSERT_TRUE(wxMkdir(dir + "/Kestrel.conf"));
     QuitWithUnwritableSettings(dir.ToStdString());
+}
+
+struct UnreadableSettingsCase {
+    const char* what;
+    const char* name;
+    std::function<void(const wxString&)> make;
+    const char* setAsideAs;
+};
+
+// A settings file that is no settings file must neither stall the start
+// nor be read: it is set aside and the user is told.
+TEST_F(SettingsStoreTest, ASettingsFileTooLargeOrNotAFileIsSetAside)
+{
+    const auto tooLarge = [](const wxString& file) {
+        WriteBytes(file, std::string(SettingsStore::kMaxBytes + 1, '#'));
+    };
+    const auto fifo = [](const wxString& file) { ASSERT_EQ(0, mkfifo(file.fn_str(), 0600)); };
+    const UnreadableSettingsCase cases[] = {
+        {"too large", "Kestrel.conf", tooLarge, ".too-large"},
+        {"FIFO", "Kestrel.conf", fifo, ".not-a-file"},
+        {"help window's, FIFO", "Kestrel-help.conf", fifo, ".not-a-file"},
+    };
+    int run = 0;
+    for (const UnreadableSettingsCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wxString home = wxString::Format("%s/%d", dir, ++run);
+        ASSERT_TRUE(wxMkdir(home));
+        const wxString file = home + "/" + c.name;
+        c.make(file);
+        FifoUnblocker unblocker(std::string(file.fn_str()));
+        KestrelProcess kestrel(home.ToStdString());
+        ASSERT_NE(0u, kestrel.WaitForMainWindow());
+        EXPECT_FALSE(unblocker.Rescued()) << "start-up waited on the settings file";
+        EXPECT_TRUE(WaitFor([&] { return kestrel.ShowsWindow("^Kestrel Warning$"); }, 5000))
+            << "nobody was told";
+        EXPECT_TRUE(wxFileName::Exists(file + c.setAsideAs));
+        EXPECT_FALSE(wxFileName::Exists(file));
+    }
+}
+
+// Two windows closed in turn: each keeps what the other stored.
+TEST_F(SettingsStoreTest, RecentFilesOfAnotherWindowAreMergedWhenStoring)
+{
+    frame = OpenMainFrame();
+    for (int i = 1; i <= 5; ++i)
+        frame->GetFileHistory().AddFileToHistory(wxString::Format("%s/a%d.src", dir, i));
+    {
+        // The other window closes first.
+        wxFileConfig other(wxEmptyString, wxEmptyString, SettingsStore::FilePath(), wxEmptyString,
+                           wxCONFIG_USE_LOCAL_FILE);
+        other.Write("file1", dir + "/a1.src");
+        for (int i = 1; i <= 6; ++i)
+            other.Write(wxString::Format("file%d", i + 1), wxString::Format("%s/s%d.src", dir, i));
+        other.Flush();
+    }
+    CloseByUser();
+    SettingsStore::Commit();
+
+    wxFileConfig stored(wxEmptyString, wxEmptyString, SettingsStore::FilePath(), wxEmptyString,
+                        wxCONFIG_USE_LOCAL_FILE);
+    const char* const expected[] = {"a5", "a4", "a3", "a2", "a1", "s1", "s2", "s3", "s4"};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(dir + "/" + expected[i] + ".src", stored.Read(wxString::Format("file%d", i + 1)));
 }
