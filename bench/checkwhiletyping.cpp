@@ -54,6 +54,14 @@ struct Cost {
     double cpu;
 };
 
+// How long a check holds the window's thread: its start, and the longest
+// single event it handles until the result is shown. A key pressed then
+// waits that long.
+struct Hold {
+    double start;
+    double longest;
+};
+
 void Pump()
 {
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
@@ -78,18 +86,23 @@ void SetChecking(MainFrame* frame, bool on)
 
 // One full check: started as the idle timer starts it, finished when the
 // marks and the panel are painted.
-Cost Cycle(MainFrame* frame)
+Cost Cycle(MainFrame* frame, Hold* hold = nullptr)
 {
     CheckRunner& runner = frame->GetCheckRunner();
     const double cpu = CpuMs();
     const Clock::time_point start = Clock::now();
     runner.RunNow();
+    double started = Ms(start), longest = 0;
     while (runner.IsRunning()) {
+        const Clock::time_point event = Clock::now();
         wxEventLoopBase::GetActive()->Dispatch();
+        longest = std::max(longest, Ms(event));
     }
     frame->Update();
     frame->GetEditor()->Update();
     frame->GetMicroinstructionPanel()->Update();
+    if (hold)
+        *hold = {started, longest};
     return {Ms(start), CpuMs() - cpu};
 }
 
@@ -151,19 +164,40 @@ int main(int argc, char** argv)
     Pump();
 
     const int lines = editor->GetLineCount();
-    std::vector<double> cycleWall, cycleCpu;
-    for (int i = 0; i < 3; ++i)
-        Cycle(frame);  // warm caches
-    for (int i = 0; i < 15; ++i) {
-        const Cost cost = Cycle(frame);
-        cycleWall.push_back(cost.wall);
-        cycleCpu.push_back(cost.cpu);
+    std::printf("source: %d lines, %d bytes\n", lines, editor->GetLength());
+    // Beyond the size checked while typing, checking pauses itself: only
+    // typing is measured, and must cost the same with checking on and off.
+    const bool checked = static_cast<std::size_t>(editor->GetLength()) <= CheckRunner::kMaxSourceBytes;
+    double cycle = 0;
+    if (checked) {
+        std::vector<double> cycleWall, cycleCpu, holdStart, holdEnd;
+        for (int i = 0; i < 3; ++i)
+            Cycle(frame);  // warm caches
+        for (int i = 0; i < 15; ++i) {
+            // A changed text, as after a pause in typing.
+            editor->InsertText(editor->GetCurrentPos(), "a");
+            frame->GetCheckRunner().Cancel();
+            Hold hold;
+            const Cost cost = Cycle(frame, &hold);
+            editor->Undo();
+            frame->GetCheckRunner().Cancel();
+            cycleWall.push_back(cost.wall);
+            cycleCpu.push_back(cost.cpu);
+            holdStart.push_back(hold.start);
+            holdEnd.push_back(hold.longest);
+        }
+        cycle = Median(cycleCpu);
+        std::printf("check cycle after the idle pause: work (processor time, Kestrel and tarnic) "
+                    "median %.1f ms (target under 50 ms); elapsed median %.1f ms, best %.1f ms\n",
+                    cycle, Median(cycleWall), *std::min_element(cycleWall.begin(), cycleWall.end()));
+        std::printf("window's thread held by a check: start median %.1f ms, worst %.1f ms; "
+                    "end median %.1f ms, worst %.1f ms\n",
+                    Median(holdStart), *std::max_element(holdStart.begin(), holdStart.end()),
+                    Median(holdEnd), *std::max_element(holdEnd.begin(), holdEnd.end()));
+    } else {
+        std::printf("longer than %zu bytes: checking pauses itself, no check cycle\n",
+                    CheckRunner::kMaxSourceBytes);
     }
-    const double cycle = Median(cycleCpu);
-    std::printf("source: %d lines\n", lines);
-    std::printf("check cycle after the idle pause: work (processor time, Kestrel and tarnic) "
-                "median %.1f ms (target under 50 ms); elapsed median %.1f ms, best %.1f ms\n",
-                cycle, Median(cycleWall), *std::min_element(cycleWall.begin(), cycleWall.end()));
 
     // Typing: blocks with the check on and off alternate, so both see the
     // same machine load; each block is undone afterwards.
@@ -172,7 +206,7 @@ int main(int argc, char** argv)
     for (int round = 0; round < 6; ++round) {
         for (bool checking : {true, false}) {
             SetChecking(frame, checking);
-            if (checking)
+            if (checking && checked)
                 Cycle(frame);  // marks present, as while the user types
             editor->BeginUndoAction();
             const Cost perKey = Keystrokes(editor, keys);

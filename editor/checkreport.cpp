@@ -19,7 +19,7 @@ const std::size_t kMaxUnrecognisedMarks = 1000;
 
 // Line starts of text as the assembler counts lines: CR LF, LF and CR each
 // end one.
-std::vector<int> LineStarts(const std::string& text)
+std::vector<int> LineStarts(std::string_view text)
 {
     std::vector<int> starts{0};
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -56,7 +56,7 @@ std::vector<std::string> SplitLines(const std::string& bytes)
 } // namespace
 
 CheckReport::CheckReport(const std::string& errors, const std::string& listing,
-                         const std::string& text)
+                         std::string_view text)
 {
     listingValid = ListingReader::Parse(listing, entries);
     const std::vector<int> starts = LineStarts(text);
@@ -64,7 +64,7 @@ CheckReport::CheckReport(const std::string& errors, const std::string& listing,
     AddUnrecognised(text, starts);
 }
 
-void CheckReport::AddErrors(const std::string& errors, const std::string& text,
+void CheckReport::AddErrors(const std::string& errors, std::string_view text,
                             const std::vector<int>& starts)
 {
     const int lineCount = static_cast<int>(starts.size());
@@ -98,7 +98,7 @@ void CheckReport::AddErrors(const std::string& errors, const std::string& text,
     }
 }
 
-void CheckReport::AddUnrecognised(const std::string& text, const std::vector<int>& starts)
+void CheckReport::AddUnrecognised(std::string_view text, const std::vector<int>& starts)
 {
     // The editor's colouring reads the text exactly as the assembler's
     // scanner does: whatever it leaves unstyled and is no separator is a

@@ -5,6 +5,7 @@
 #define KESTREL_CHECKREPORT_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <wx/string.h>
@@ -24,7 +25,7 @@ public:
     // errors is tarnic's standard error, listing its listing file; text is
     // the document as the editor holds it (UTF-8), the same text that was
     // assembled. The unrecognised characters are found in the text itself.
-    CheckReport(const std::string& errors, const std::string& listing, const std::string& text);
+    CheckReport(const std::string& errors, const std::string& listing, std::string_view text);
 
     const std::vector<Diagnostic>& GetDiagnostics() const { return diagnostics; }
     const std::vector<ListingEntry>& GetEntries() const { return entries; }
@@ -34,9 +35,9 @@ public:
 
 private:
     // starts: where each line of text begins, as the assembler counts lines.
-    void AddErrors(const std::string& errors, const std::string& text,
+    void AddErrors(const std::string& errors, std::string_view text,
                    const std::vector<int>& starts);
-    void AddUnrecognised(const std::string& text, const std::vector<int>& starts);
+    void AddUnrecognised(std::string_view text, const std::vector<int>& starts);
 
     std::vector<Diagnostic> diagnostics;
     std::vector<ListingEntry> entries;

@@ -3,15 +3,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 
-#include <wx/filefn.h>
-#include <wx/filename.h>
+#include <wx/intl.h>
 
 #include "assemblerrunner.h"
 
@@ -22,7 +21,6 @@ namespace {
 const char* const kSourceName = "check.src";
 const char* const kListingName = "check.lst";
 const char* const kErrorName = "check.err";
-const char* const kFolderFiles[] = {"check.src", "check.mic", "check.lst", "check.err"};
 const int kPollMs = 5;
 const int kDelayTimer = 1;
 const int kPollTimer = 2;
@@ -31,23 +29,61 @@ const int kPollTimer = 2;
 const std::size_t kMaxMessageBytes = 1 << 20;
 const std::size_t kMaxListingBytes = 32u << 20;
 
+wxString SystemError(int error)
+{
+    return wxString(std::strerror(error), wxConvLocal);
+}
+
+// At most limit bytes of a regular file, read in one piece into a string
+// of its size.
 std::string ReadFile(const wxString& path, std::size_t limit)
 {
     std::string bytes;
-    std::ifstream file(path.fn_str(), std::ios::binary);
-    char buffer[65536];
-    while (bytes.size() < limit && file.read(buffer, sizeof buffer).gcount() > 0)
-        bytes.append(buffer, std::min(static_cast<std::size_t>(file.gcount()), limit - bytes.size()));
+    const int fd = open(path.fn_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return bytes;
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        bytes.resize(std::min(static_cast<std::size_t>(info.st_size), limit));
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t count = read(fd, &bytes[done], bytes.size() - done);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                break;
+            done += static_cast<std::size_t>(count);
+        }
+        bytes.resize(done);
+    }
+    close(fd);
     return bytes;
 }
 
-bool WriteFile(const wxString& path, const std::string& bytes)
+// 0, or the system's error number.
+int WriteFile(const wxString& path, const std::string& bytes)
 {
-    FILE* file = std::fopen(path.fn_str(), "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    const int fd = open(path.fn_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    std::size_t done = 0;
+    int error = 0;
+    while (done < bytes.size() && error == 0) {
+        const ssize_t count = write(fd, bytes.data() + done, bytes.size() - done);
+        if (count >= 0)
+            done += static_cast<std::size_t>(count);
+        else if (errno != EINTR)
+            error = errno;
+    }
+    if (close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
+off_t FileSize(const wxString& path)
+{
+    struct stat info;
+    return lstat(path.fn_str(), &info) == 0 && S_ISREG(info.st_mode) ? info.st_size : -1;
 }
 
 } // namespace
@@ -58,6 +94,8 @@ CheckRunner::CheckRunner(std::function<std::string()> sourceBytes,
 {
     Bind(wxEVT_TIMER, &CheckRunner::OnDelay, this, kDelayTimer);
     Bind(wxEVT_TIMER, &CheckRunner::OnPoll, this, kPollTimer);
+    // What Kestrels that did not end cleanly left behind.
+    CheckFolder::RemoveAbandoned(CheckFolder::Parent());
 }
 
 CheckRunner::~CheckRunner()
@@ -68,11 +106,8 @@ CheckRunner::~CheckRunner()
     // Killed children end at once; waiting for them here leaves no zombie.
     for (pid_t pid : stopped)
         waitpid(pid, nullptr, 0);
-    if (!folder.empty()) {
-        for (const char* name : kFolderFiles)
-            std::remove(Path(name).fn_str());
-        wxRmdir(folder);
-    }
+    // Its own folder is still locked, and goes after this.
+    CheckFolder::RemoveAbandoned(CheckFolder::Parent());
 }
 
 void CheckRunner::Schedule()
@@ -85,8 +120,10 @@ void CheckRunner::RunNow()
 {
     delay.Stop();
     Stop();
-    if (!Start())
-        Finish(Result::Status::NotStarted);
+    started = std::chrono::steady_clock::now();
+    Result failure;
+    if (!Start(failure))
+        Finish(failure);
 }
 
 void CheckRunner::Cancel()
@@ -100,56 +137,70 @@ void CheckRunner::OnDelay(wxTimerEvent&)
     RunNow();
 }
 
-wxString CheckRunner::Path(const char* name) const
+bool CheckRunner::WriteSource(std::string bytes, wxString& reason)
 {
-    return folder + "/" + name;
-}
-
-bool CheckRunner::MakeFolder()
-{
-    if (!folder.empty() && wxDirExists(folder))
+    const wxString path = folder.File(kSourceName);
+    // The file is the folder's alone: when it still holds these bytes, the
+    // text has not changed since the last run.
+    if (bytes == written && FileSize(path) == static_cast<off_t>(written.size()))
         return true;
-    // Private to this user and to this window: mkdtemp makes it 0700.
-    wxString pattern = wxFileName::GetTempDir() + "/kestrel-check-XXXXXX";
-    wxCharBuffer buffer = pattern.fn_str();
-    if (!mkdtemp(buffer.data()))
+    written.clear();
+    if (const int error = WriteFile(path, bytes)) {
+        reason = wxString::Format(_("cannot write in %s: %s"), folder.GetPath(), SystemError(error));
         return false;
-    folder = wxString(buffer.data(), wxConvFile);
+    }
+    written = std::move(bytes);
     return true;
 }
 
-bool CheckRunner::Start()
+bool CheckRunner::Start(Result& failure)
 {
-    started = std::chrono::steady_clock::now();
     ReapStopped();
+    failure.status = Result::Status::NotStarted;
     const wxString program = AssemblerRunner(assembler).FindAssembler();
-    if (program.empty() || !MakeFolder())
+    if (program.empty()) {
+        failure.reason = _("tarnic could not be run");
         return false;
-    sourceBytes = source ? source() : std::string();
+    }
+    std::string bytes = source ? source() : std::string();
+    if (bytes.size() > kMaxSourceBytes) {
+        failure.status = Result::Status::TooLong;
+        return false;
+    }
+    if (!folder.Make(failure.reason) || !WriteSource(std::move(bytes), failure.reason))
+        return false;
     // A listing left by an earlier run must not pass for this run's.
-    std::remove(Path(kListingName).fn_str());
-    if (!WriteFile(Path(kSourceName), sourceBytes))
-        return false;
+    unlink(folder.File(kListingName).fn_str());
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    const wxCharBuffer err = Path(kErrorName).fn_str();
+    const wxCharBuffer err = folder.File(kErrorName).fn_str();
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     // Standard output says no more than the report finds in the text
     // itself, and a text full of stray characters makes it some sixty
     // times the text's size: it is not kept.
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, err.data(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.data(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW,
+                                     0600);
+    // A group of its own: stopping it stops whatever it started.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     // posix_spawn takes the arguments as modifiable strings.
     std::string programArg(program.fn_str());
-    std::string sourceArg(Path(kSourceName).fn_str());
+    std::string sourceArg(folder.File(kSourceName).fn_str());
     char listingFlag[] = "-l";
     char* const argv[] = {&programArg[0], listingFlag, &sourceArg[0], nullptr};
     pid_t pid = 0;
-    const int failed = posix_spawn(&pid, programArg.c_str(), &actions, nullptr, argv, environ);
+    const int error = posix_spawn(&pid, programArg.c_str(), &actions, &attributes, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0)
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0) {
+        failure.reason = wxString::Format(_("tarnic could not be started in %s: %s"),
+                                          folder.GetPath(), SystemError(error));
         return false;
+    }
     child = pid;
     poll.Start(kPollMs);
     return true;
@@ -163,36 +214,50 @@ void CheckRunner::OnPoll(wxTimerEvent&)
             poll.Stop();
         return;
     }
-    int status = 0;
-    const pid_t done = waitpid(child, &status, WNOHANG);
-    if (done == 0) {
+    // Seen ended but not yet reaped, so that its group id is still its own
+    // when what it left running is stopped.
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0
+        && info.si_pid == 0) {
         const auto elapsed = std::chrono::steady_clock::now() - started;
         if (elapsed > std::chrono::milliseconds(timeoutMs)) {
             Stop();
-            Finish(Result::Status::TimedOut);
+            Finish(Result::Status::TimedOut, _("tarnic took too long"));
         }
         return;
     }
+    kill(-child, SIGKILL);
+    int status = 0;
+    const pid_t done = waitpid(child, &status, 0);
     child = 0;
     if (stopped.empty())
         poll.Stop();
     // Exit code 2 also ends a source with a token too long to read, which
     // tarnic reports as an error line of its own.
-    const bool ran = done > 0 && WIFEXITED(status)
-        && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 2);
-    Finish(ran ? Result::Status::Done : Result::Status::Failed);
+    const bool exited = done > 0 && WIFEXITED(status);
+    if (exited && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 2)) {
+        Finish(Result::Status::Done);
+        return;
+    }
+    Finish(Result::Status::Failed,
+           exited ? wxString::Format(_("tarnic ended with exit code %d"), WEXITSTATUS(status))
+                  : _("tarnic could not be run"));
 }
 
-void CheckRunner::Finish(Result::Status status)
+void CheckRunner::Finish(Result::Status status, const wxString& reason)
 {
     Result result;
     result.status = status;
+    result.reason = reason;
     if (status == Result::Status::Done) {
-        result.errors = ReadFile(Path(kErrorName), kMaxMessageBytes);
-        result.listing = ReadFile(Path(kListingName), kMaxListingBytes);
-        result.source = std::move(sourceBytes);
+        result.errors = ReadFile(folder.File(kErrorName), kMaxMessageBytes);
+        result.listing = ReadFile(folder.File(kListingName), kMaxListingBytes);
     }
-    sourceBytes.clear();
+    Finish(result);
+}
+
+void CheckRunner::Finish(Result& result)
+{
     if (finished)
         finished(result);
     lastCycleMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now()
@@ -203,7 +268,7 @@ void CheckRunner::Stop()
 {
     if (child <= 0)
         return;
-    kill(child, SIGKILL);
+    kill(-child, SIGKILL);
     stopped.push_back(child);
     child = 0;
     ReapStopped();

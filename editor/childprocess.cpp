@@ -160,7 +160,10 @@ int ChildProcess::Start(const std::vector<std::string>& argv)
     sigaddset(&defaults, SIGPIPE);
     sigaddset(&defaults, SIGCHLD);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // A group of its own, so that whatever it starts ends with it.
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF
+                                              | POSIX_SPAWN_SETPGROUP);
 
     std::vector<char*> args;
     for (const std::string& arg : argv)
@@ -227,6 +230,18 @@ void ChildProcess::Finish()
 
 bool ChildProcess::Reap(bool wait)
 {
+    // Seen ended but not yet reaped, its group id cannot be taken by another
+    // process: what it left running in its group is ended safely.
+    siginfo_t info{};
+    int seen;
+    do {
+        seen = waitid(P_PID, static_cast<id_t>(pid), &info,
+                      WEXITED | WNOWAIT | (wait ? 0 : WNOHANG));
+    } while (seen < 0 && errno == EINTR);
+    if (seen == 0 && info.si_pid == pid)
+        ::kill(-pid, SIGKILL);
+    else if (seen == 0 && !wait)
+        return false;
     int status = 0;
     pid_t result;
     do {
@@ -255,7 +270,7 @@ void ChildProcess::Kill()
     if (!IsRunning())
         return;
     endPoll.Stop();
-    ::kill(pid, SIGKILL);
+    ::kill(-pid, SIGKILL);
     Reap(true);
     ended = true;
     endWatch.reset();

@@ -31,14 +31,17 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // Starts program (a full path) with the given arguments (the first is
-    // the program's name as it sees it); standard input is /dev/null.
+    // the program's name as it sees it) in a process group of its own;
+    // standard input is /dev/null. What the child leaves running in its
+    // group ends with it.
     // Returns 0, or the system's error number when it could not be started.
     int Start(const std::vector<std::string>& argv);
 
     pid_t GetPid() const { return pid; }
     bool IsRunning() const { return pid > 0 && !ended; }
-    // Stops the child by its process id and waits for it; its remaining
-    // output is thrown away. The end handler is not called.
+    // Stops the child and everything it started (it runs in a process group
+    // of its own) and waits for it; its remaining output is thrown away. The
+    // end handler is not called.
     void Kill();
 
     // After the end: the exit code, or -1 when a signal ended the child.

@@ -1,17 +1,20 @@
 #include "listingreader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 
 namespace {
 
-// Reads one number in base at p; fails on no digits or on overflow.
+// Reads one number in base at p; fails on no digits or on overflow. Never
+// reads past the line: the number must start on it.
 bool ReadNumber(const char*& p, int base, std::uint64_t& value)
 {
     while (*p == ' ' || *p == '\t')
         ++p;
-    if (*p == '-' || *p == '+')
+    if (!std::isxdigit(static_cast<unsigned char>(*p)))
         return false;
     char* end = nullptr;
     errno = 0;
@@ -23,16 +26,16 @@ bool ReadNumber(const char*& p, int base, std::uint64_t& value)
     return true;
 }
 
-bool ParseEntry(const std::string& line, ListingEntry& entry)
+// The entry on the line from p to end, read in place.
+bool ParseEntry(const char* p, const char* end, ListingEntry& entry)
 {
-    const char* p = line.c_str();
     std::uint64_t first, last, address, word, constant;
     if (!ReadNumber(p, 10, first) || !ReadNumber(p, 10, last) || !ReadNumber(p, 16, address)
         || !ReadNumber(p, 16, word) || !ReadNumber(p, 16, constant))
         return false;
-    while (*p == ' ' || *p == '\t' || *p == '\r')
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\r'))
         ++p;
-    if (*p != '\0' || first == 0 || last < first || last > 0x7FFFFFFF || address > 0xFFFF
+    if (p != end || first == 0 || last < first || last > 0x7FFFFFFF || address > 0xFFFF
         || word > 0xFFFFFFFFFFFFull || constant > 0xFFFF)
         return false;
     entry = {static_cast<int>(first), static_cast<int>(last), static_cast<unsigned>(address),
@@ -45,17 +48,20 @@ bool ParseEntry(const std::string& line, ListingEntry& entry)
 bool ListingReader::Parse(const std::string& text, std::vector<ListingEntry>& entries)
 {
     entries.clear();
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (line.empty() || line[0] == ';' || line == "\r")
+    entries.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    // The string ends in a NUL, so reading a number stops at the text's end.
+    const char* p = text.c_str();
+    const char* const textEnd = p + text.size();
+    while (p < textEnd) {
+        const char* end = static_cast<const char*>(std::memchr(p, '\n', textEnd - p));
+        if (!end)
+            end = textEnd;
+        const char* const line = p;
+        p = end + 1;
+        if (line == end || *line == ';' || (end - line == 1 && *line == '\r'))
             continue;
         ListingEntry entry;
-        if (!ParseEntry(line, entry))
+        if (!ParseEntry(line, end, entry))
             return false;
         entries.push_back(entry);
     }

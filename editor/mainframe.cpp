@@ -653,9 +653,28 @@ void MainFrame::ScheduleCheck(bool linesMoved)
         microPanel->SetListing({});
         return;
     }
+    if (PauseCheckForLength())
+        return;
     if (linesMoved)
         microPanel->SetState(MicroinstructionPanel::State::Checking);
     checkRunner->Schedule();
+}
+
+bool MainFrame::PauseCheckForLength()
+{
+    // Far beyond any microprogram, a check at every pause would copy and
+    // assemble the whole text for nothing; the length is known at no cost.
+    const bool tooLong = static_cast<std::size_t>(editor->GetLength()) > CheckRunner::kMaxSourceBytes;
+    if (tooLong && !checkPaused) {
+        checkRunner->Cancel();
+        checkDecorator->Clear();
+        microPanel->SetState(MicroinstructionPanel::State::Failed);
+        SetStatusText(_("The text is too long to check while typing"), 0);
+        // Taken back by the first check once the text is short again.
+        checkFailureShown = true;
+    }
+    checkPaused = tooLong;
+    return tooLong;
 }
 
 void MainFrame::OnEditorUpdateUI(wxStyledTextEvent& event)
@@ -677,8 +696,8 @@ void MainFrame::UpdateMicroinstruction()
 
 std::string MainFrame::CheckedSource() const
 {
-    const wxCharBuffer raw = editor->GetTextRaw();
-    std::string text(raw.data(), raw.length());
+    // One copy, straight from the control's buffer.
+    std::string text(editor->GetCharacterPointer(), static_cast<std::size_t>(editor->GetLength()));
     // Assembled as it would be saved; a character that Latin-1 cannot hold
     // leaves the text as UTF-8, where the assembler reports it anyway.
     if (codec.GetEncoding() == DocumentCodec::Encoding::Latin1) {
@@ -698,9 +717,10 @@ void MainFrame::OnCheckFinished(const CheckRunner::Result& result)
         microPanel->SetState(State::Failed);
         // Said once, not after every pause in typing.
         if (!checkFailureShown)
-            SetStatusText(result.status == CheckRunner::Result::Status::TimedOut
-                              ? _("Checking while typing failed: tarnic took too long")
-                              : _("Checking while typing failed: tarnic could not be run"),
+            SetStatusText(result.status == CheckRunner::Result::Status::TooLong
+                              ? _("The text is too long to check while typing")
+                              : wxString::Format(_("Checking while typing failed: %s"),
+                                                 result.reason),
                           0);
         checkFailureShown = true;
         return;
@@ -708,8 +728,10 @@ void MainFrame::OnCheckFinished(const CheckRunner::Result& result)
     if (checkFailureShown)
         SetStatusText(wxEmptyString, 0);
     checkFailureShown = false;
-    const wxCharBuffer raw = editor->GetTextRaw();
-    const CheckReport report(result.errors, result.listing, std::string(raw.data(), raw.length()));
+    // A run ends only while the text is as it was assembled: an edit stops it.
+    const CheckReport report(result.errors, result.listing,
+                             std::string_view(editor->GetCharacterPointer(),
+                                              static_cast<std::size_t>(editor->GetLength())));
     checkDecorator->Show(report.GetDiagnostics());
     if (report.SecondPassStopped())
         microPanel->SetState(State::SecondPassStopped);
@@ -725,6 +747,9 @@ void MainFrame::OnCheckWhileTyping(wxCommandEvent& event)
     checkWhileTyping = event.IsChecked();
     checkFailureShown = false;
     if (checkWhileTyping) {
+        checkPaused = false;
+        if (PauseCheckForLength())
+            return;
         microPanel->SetState(MicroinstructionPanel::State::Checking);
         if (editor->GetLength() > 0)
             checkRunner->RunNow();

@@ -123,6 +123,8 @@ private:
     void OnModified(wxStyledTextEvent& event);
     // Checks the text again after the pause, or clears the marks of an empty one.
     void ScheduleCheck(bool linesMoved);
+    // Stops checking, and says so once, while the text is too long to check.
+    bool PauseCheckForLength();
     void OnEditorUpdateUI(wxStyledTextEvent& event);
     void OnCheckWhileTyping(wxCommandEvent& event);
     void OnShowMicroinstruction(wxCommandEvent& event);
@@ -154,6 +156,7 @@ private:
     // Drops still reach the window while it takes no other input.
     bool assembling = false;
     bool checkFailureShown = false;
+    bool checkPaused = false;
     FramePlacement placement;
     std::unique_ptr<DiskChangeWatch> diskWatch;
     std::unique_ptr<FindReplace> findReplace;

@@ -32,7 +32,7 @@ std::string Run(const std::string& command)
 
 } // namespace
 
-KestrelProcess::KestrelProcess(const std::string& configHome)
+KestrelProcess::KestrelProcess(const std::string& configHome, const std::vector<std::string>& args)
 {
     std::vector<std::string> settings;
     for (char** entry = environ; *entry; ++entry) {
@@ -45,8 +45,12 @@ KestrelProcess::KestrelProcess(const std::string& configHome)
         env.push_back(&setting[0]);
     env.push_back(nullptr);
     char program[] = KESTREL_PATH;
-    char* argv[] = {program, nullptr};
-    if (posix_spawn(&pid, program, nullptr, nullptr, argv, env.data()) != 0)
+    std::vector<std::string> arguments(args);
+    std::vector<char*> argv{program};
+    for (std::string& arg : arguments)
+        argv.push_back(&arg[0]);
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid, program, nullptr, nullptr, argv.data(), env.data()) != 0)
         pid = -1;
 }
 

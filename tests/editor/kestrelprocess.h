@@ -4,6 +4,7 @@
 #define KESTREL_TESTS_KESTRELPROCESS_H
 
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -11,8 +12,10 @@
 
 class KestrelProcess {
 public:
-    // Starts the program with its settings in configHome.
-    explicit KestrelProcess(const std::string& configHome);
+    // Starts the program with its settings in configHome and the given
+    // command-line arguments.
+    explicit KestrelProcess(const std::string& configHome,
+                            const std::vector<std::string>& args = {});
     ~KestrelProcess();
 
     // The X window of the main window once it is on the screen; 0 when it

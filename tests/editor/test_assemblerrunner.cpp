@@ -21,6 +21,7 @@
 #include "assemblerrunner.h"
 #include "assemblingdialog.h"
 #include "guitest.h"
+#include "processprobe.h"
 
 namespace {
 
@@ -286,7 +287,8 @@ TEST(AssemblerRunner, KeepsTheWindowsFromTakingInputWithoutGreyingThem)
 
 TEST(AssemblerRunner, ClosingTheWindowStopsTheRunAndLeavesTheCloseToTheCaller)
 {
-    FakeAssembler fake("exec sleep 30");
+    // What the assembler started ends with it.
+    FakeAssembler fake("sleep 30 & echo $! > \"$(dirname \"$0\")/grandchild\"; exec sleep 30");
     InputWindow window;
     wxTimer probe;
     probe.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { window.frame->Close(); });
@@ -299,6 +301,10 @@ TEST(AssemblerRunner, ClosingTheWindowStopsTheRunAndLeavesTheCloseToTheCaller)
     EXPECT_TRUE(runner.WasCancelled());
     ASSERT_GT(runner.GetLastPid(), 0);
     EXPECT_EQ(-1, kill(runner.GetLastPid(), 0)) << "the child is gone";
+    const pid_t grandchild = PidFromFile((fake.folder + "/grandchild").ToStdString());
+    ASSERT_GT(grandchild, 0);
+    EXPECT_TRUE(WaitFor([&] { return !ProcessRuns(grandchild); })) << "and all it started";
+    kill(grandchild, SIGKILL);
     PumpEvents();
     EXPECT_TRUE(window.frame->IsShown()) << "the window stays until the caller closes it";
 }

@@ -5,13 +5,16 @@
 #include <wx/dir.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <utime.h>
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
 #include "checkrunner.h"
 #include "guitest.h"
+#include "processprobe.h"
 
 namespace {
 
@@ -71,7 +74,7 @@ TEST_F(CheckRunnerTest, HandsOverWhatTheAssemblerWroteAndKeepsToItsFolder)
     EXPECT_EQ(result.status, CheckRunner::Result::Status::Done);
     EXPECT_EQ(result.errors, "error:2:Identificador desconocido\n");
     EXPECT_EQ(result.listing, "; header\n      2       2  0000  4E0000904000  0000\n");
-    EXPECT_EQ(result.source, source);
+    EXPECT_EQ(runner->GetSource(), source);
     EXPECT_EQ(ReadBytes(folder + "/assembled"), source) << "the bytes, byte for byte";
 
     // A private folder of its own, gone with the runner.
@@ -132,4 +135,95 @@ TEST_F(CheckRunnerTest, MissingOrFailingAssemblerIsReported)
     runner->RunNow();
     ASSERT_TRUE(WaitFor([&] { return results.size() == 2; }, 5000));
     EXPECT_EQ(results[1].status, CheckRunner::Result::Status::Failed);
+}
+
+TEST_F(CheckRunnerTest, WhatTheAssemblerStartedEndsWithItHoweverTheRunEnds)
+{
+    // A stand-in that leaves a process of its own running, as a wrapper
+    // script might; it writes that process's id down first.
+    const std::string leaveOne = "sleep 30 & echo $! > \"$(dirname \"$0\")/grandchild\"\n";
+    struct Case {
+        const char* how;
+        std::string body;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"a newer edit", leaveOne + "exec sleep 30\n", [&] { runner->Schedule(); }},
+        {"cancelled", leaveOne + "exec sleep 30\n", [&] { runner->Cancel(); }},
+        {"the window closed", leaveOne + "exec sleep 30\n", [&] { runner.reset(); }},
+        {"timed out", leaveOne + "exec sleep 30\n", [&] {
+             runner->SetTimeout(200);
+             WaitFor([&] { return !results.empty(); }, 5000);
+         }},
+        {"ended by itself", leaveOne + "exit 0\n", [&] {
+             WaitFor([&] { return !results.empty(); }, 5000);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        std::remove((folder + "/grandchild").fn_str());
+        results.clear();
+        runner = std::make_unique<CheckRunner>([this] { return source; },
+                                               [this](const CheckRunner::Result& r) { results.push_back(r); });
+        runner->SetAssembler(Script(c.body));
+        runner->RunNow();
+        pid_t grandchild = 0;
+        ASSERT_TRUE(WaitFor([&] { return (grandchild = PidFromFile((folder + "/grandchild").ToStdString())) > 0; }));
+        // One that ended by itself may have taken its group along already.
+        if (c.body.find("exec sleep") != std::string::npos) {
+            ASSERT_TRUE(ProcessRuns(grandchild));
+        }
+        c.end();
+        EXPECT_TRUE(WaitFor([&] { return !ProcessRuns(grandchild); }, 3000)) << "left running";
+        kill(grandchild, SIGKILL);
+    }
+}
+
+TEST_F(CheckRunnerTest, WritesTheTextOnlyWhenItChanged)
+{
+    runner->SetAssembler(Script("exit 0\n"));
+    auto run = [&] {
+        results.clear();
+        runner->RunNow();
+        return WaitFor([&] { return !results.empty(); }, 5000);
+    };
+    ASSERT_TRUE(run());
+    const wxString written = runner->GetFolder() + "/check.src";
+    // Dated far back: a write dates it now.
+    const utimbuf old{1000, 1000};
+    ASSERT_EQ(utime(written.fn_str(), &old), 0);
+    ASSERT_TRUE(run());
+    EXPECT_EQ(wxFileName(written).GetModificationTime().GetTicks(), 1000) << "rewritten unchanged";
+    source += "nop\n";
+    ASSERT_TRUE(run());
+    EXPECT_EQ(ReadBytes(written), source);
+    // A file that lost its bytes meanwhile is written again.
+    WriteBytes(written, "");
+    ASSERT_TRUE(run());
+    EXPECT_EQ(ReadBytes(written), source);
+}
+
+TEST_F(CheckRunnerTest, SaysWhichFolderFailedAndWhy)
+{
+    runner->SetAssembler(Script("exit 0\n"));
+    // A full disk, as far as this process can tell: no file may grow
+    // beyond a few bytes.
+    rlimit limit, saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    limit = saved;
+    limit.rlim_cur = 10;
+    signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    runner->RunNow();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_DFL);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].status, CheckRunner::Result::Status::NotStarted);
+    EXPECT_EQ(results[0].reason, "cannot write in " + runner->GetFolder() + ": File too large");
+
+    // Once there is room again, the text is written whole.
+    runner->RunNow();
+    ASSERT_TRUE(WaitFor([&] { return results.size() == 2; }, 5000));
+    EXPECT_EQ(results[1].status, CheckRunner::Result::Status::Done);
+    EXPECT_EQ(ReadBytes(runner->GetFolder() + "/check.src"), source);
 }

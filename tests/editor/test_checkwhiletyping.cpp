@@ -15,6 +15,7 @@
 #include <wx/uiaction.h>
 
 #include "checkdecorator.h"
+#include "checkrunner.h"
 #include "guitest.h"
 #include "errorlist.h"
 #include "mainframe.h"
@@ -325,4 +326,53 @@ TEST_F(CheckWhileTypingTest, ChecksLeaveAssemblesErrorListAndHighlightAlone)
     wxFileName lst(path);
     lst.SetExt("lst");
     EXPECT_FALSE(lst.FileExists()) << "checks write only into their own folder";
+}
+
+TEST_F(CheckWhileTypingTest, TextTooLongToCheckPausesCheckingAndSaysSoOnce)
+{
+    // Records every run it is started for.
+    frame->SetAssemblerProgram(Script("echo run >> \"$(dirname \"$0\")/runs\"\nexit 0\n"));
+    const wxString runs = folder + "/runs";
+    std::string longText = "program p\n";
+    while (longText.size() <= CheckRunner::kMaxSourceBytes)
+        longText += "r1 = r2 + r3;   { a statement of a long, long program }\n";
+    longText += "end\n";
+    editor()->SetText(wxString::FromUTF8(longText.c_str()));
+    const wxString note = "The text is too long to check while typing";
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), note);
+    EXPECT_FALSE(frame->GetCheckRunner().IsPending());
+    EXPECT_EQ(panel()->GetState(), MicroinstructionPanel::State::Failed);
+
+    // Typing on: no check, and the note is not said again.
+    frame->SetStatusText("other", 0);
+    editor()->GotoPos(editor()->GetLength());
+    Type("nop");
+    EXPECT_FALSE(frame->GetCheckRunner().IsPending());
+    EXPECT_FALSE(frame->GetCheckRunner().IsRunning());
+    PumpEvents(400);
+    EXPECT_FALSE(wxFileExists(runs));
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "other");
+
+    // Short again, the text is checked again and the note goes.
+    frame->SetStatusText(note, 0);
+    editor()->SetText("program p\nr1 = r64;\nend\n");
+    ASSERT_TRUE(WaitFor([&] { return wxFileExists(runs); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return frame->GetStatusBar()->GetStatusText(0).empty(); }));
+}
+
+TEST_F(CheckWhileTypingTest, AFolderThatCannotBeMadeIsNamedWithTheReason)
+{
+    const wxString missing = folder + "/no-such-folder";
+    wxString savedTmp;
+    const bool hadTmp = wxGetEnv("TMPDIR", &savedTmp);
+    wxSetEnv("TMPDIR", missing);
+    Type("program p\nnop\nend\n");
+    const wxString expected = "Checking while typing failed: cannot make a folder in " + missing
+        + ": No such file or directory";
+    EXPECT_TRUE(WaitFor([&] { return frame->GetStatusBar()->GetStatusText(0) == expected; }, 5000))
+        << frame->GetStatusBar()->GetStatusText(0);
+    if (hadTmp)
+        wxSetEnv("TMPDIR", savedTmp);
+    else
+        wxUnsetEnv("TMPDIR");
 }
