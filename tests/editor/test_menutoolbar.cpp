@@ -1,6 +1,7 @@
 // The menu toolbar driven with real pointer and keyboard input in a main
 // window: menus by click, by pointer and arrow switching, by Alt and F10,
-// the underlines, the notifications to the frame and the radio marks.
+// the underlines, the notifications to the frame, the radio marks and the
+// check items.
 #include <gtest/gtest.h>
 
 #include <gtk/gtk.h>
@@ -15,6 +16,8 @@
 #include <wx/uiaction.h>
 
 #include "guitest.h"
+#include "microinstructionpanel.h"
+#include "spanishlocale.h"
 #include "mainframe.h"
 #include "menutoolbar.h"
 #include "stc.h"
@@ -457,4 +460,98 @@ TEST_F(MenuToolbarTest, TitlesRestWhileTheChosenCommandShowsItsDialog)
         PumpEvents(100);
     }
     ResetConfig();
+}
+
+namespace {
+// Whether the frame's state behind a check item is on, by what the user sees.
+bool CheckItemStateOn(MainFrame* frame, int id)
+{
+    MicroinstructionPanel* panel = frame->GetMicroinstructionPanel();
+    switch (id) {
+    case ID_CHECK_WHILE_TYPING: return panel->GetState() != MicroinstructionPanel::State::Off;
+    case ID_MICROINSTRUCTION: return panel->IsShownOnScreen();
+    default: ADD_FAILURE() << "no state known for check item " << id; return false;
+    }
+}
+}
+
+TEST_F(MenuToolbarTest, EveryCheckItemTogglesByMouseAndByKeyboardInBothLanguages)
+{
+    auto toggleEveryCheckItem = [&] {
+        wxMenuBar* menus = bar->GetMenuBar();
+        int found = 0;
+        for (size_t m = 0; m < menus->GetMenuCount(); ++m) {
+            for (wxMenuItem* item : menus->GetMenu(m)->GetMenuItems()) {
+                if (item->GetKind() != wxITEM_CHECK)
+                    continue;
+                ++found;
+                const int menu = static_cast<int>(m);
+                for (const bool byKeyboard : {false, true}) {
+                    SCOPED_TRACE(item->GetItemLabelText() + (byKeyboard ? " by keyboard" : " by mouse"));
+                    for (int round = 0; round < 3; ++round) {
+                        bool shown = false;
+                        GtkWidget* pressedOn = nullptr;
+                        const std::string failed = RunSteps({
+                            {"start", nullptr, [&] {
+                                 if (!byKeyboard) {
+                                     sim.MouseMove(Title(menu));
+                                     sim.MouseClick();
+                                     return;
+                                 }
+                                 const wxString title = menus->GetMenuLabel(menu);
+                                 Key(wxTolower(title[title.Find('&') + 1]), wxMOD_ALT);
+                             }},
+                            {"menu open", [&] { return IsOpen(menu); }, [&] {
+                                 // The mark shows the frame's state, native and ours alike.
+                                 shown = item->IsChecked();
+                                 EXPECT_EQ(shown, CheckItemStateOn(frame, item->GetId()));
+                                 EXPECT_EQ(shown, bool(gtk_check_menu_item_get_active(
+                                                      GTK_CHECK_MENU_ITEM(item->GetMenuItem()))));
+                                 if (!byKeyboard) {
+                                     sim.MouseMove(ItemCentre(item));
+                                     sim.MouseClick();
+                                 }
+                             }},
+                            {"item chosen", [&] {
+                                 if (!byKeyboard || OpenMenu() != menu)
+                                     return true;
+                                 GtkWidget* selected = gtk_menu_shell_get_selected_item(
+                                     GTK_MENU_SHELL(GtkMenu(menu)));
+                                 if (selected == item->GetMenuItem()) {
+                                     Key(WXK_RETURN);
+                                     return true;
+                                 }
+                                 if (selected != pressedOn) {
+                                     pressedOn = selected;
+                                     Key(WXK_DOWN);
+                                 }
+                                 return false;
+                             }, nullptr},
+                            {"menu closed", [&] { return OpenMenu() == -1 && !gtk_grab_get_current(); },
+                             nullptr},
+                        });
+                        ASSERT_EQ(failed, "") << "round " << round;
+                        PumpEvents(50);
+                        EXPECT_EQ(CheckItemStateOn(frame, item->GetId()), !shown) << "round " << round;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(found, 2);
+    };
+
+    toggleEveryCheckItem();
+    CloseMainFrame(frame);
+    {
+        SpanishLocale spanish;
+        ASSERT_TRUE(spanish.loaded);
+        frame = OpenMainFrame();
+        bar = frame->GetMenuToolbar();
+        EXPECT_EQ(bar->GetMenuBar()->GetMenuLabelText(ASSEMBLER_MENU), "Ensamblador");
+        toggleEveryCheckItem();
+        CloseMainFrame(frame);
+    }
+    frame = OpenMainFrame();
+    bar = frame->GetMenuToolbar();
+    editor = frame->GetEditor();
 }
