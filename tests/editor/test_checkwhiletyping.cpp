@@ -187,7 +187,8 @@ TEST_F(CheckWhileTypingTest, EveryMarkShowsItsMessageOnHoverAlsoWhereThereIsNoTe
                     && MarkedLines(CheckDecorator::ERROR_MARK)[0] == c.line + 1; }, 5000));
         }
         const int dot = editor()->GetMarginWidth(0) + editor()->GetMarginWidth(1) / 2;
-        const int pastEnd = editor()->PointFromPosition(editor()->GetLineEndPosition(c.line)).x + 40;
+        const int lineEnd = editor()->PointFromPosition(editor()->GetLineEndPosition(c.line)).x;
+        const int pastEnd = lineEnd + 40;
         ASSERT_TRUE(HoverShowsTip(OnLine(c.line, c.onMark ? dot : pastEnd)));
         EXPECT_EQ(frame->GetCheckDecorator().GetTip(), c.message);
     }

@@ -254,7 +254,8 @@ TEST_F(MainFrameTest, EnlargingTheWindowGrowsTheEditorAndTheErrorListByTheirShar
     const int editorHeight = frame->GetEditor()->GetSize().y;
     frame->SetSize(frame->GetSize() + wxSize(0, 100));
     ASSERT_TRUE(WaitFor([&] {
-        return frame->GetEditor()->GetSize().y + ErrorListHeight() == editorHeight + listHeight + 100;
+        return frame->GetEditor()->GetSize().y + ErrorListHeight()
+            == editorHeight + listHeight + 100;
     }));
     const double share = double(listHeight) / (listHeight + editorHeight);
     EXPECT_NEAR(ErrorListHeight() - listHeight, 100 * share, 2);
@@ -513,7 +514,8 @@ TEST_F(MainWindowLayout, LowerPaneKeepsItsShareAtEverySizeAndADraggedShareIsReme
         << panel()->GetSize().x;
     const int panelWidth = panel()->GetSize().x;
     CloseByUser();
-    EXPECT_TRUE(Near(wxConfigBase::Get()->ReadDouble("MainFrame/LowerPaneShare", -1), dragged, tolerance));
+    EXPECT_TRUE(
+        Near(wxConfigBase::Get()->ReadDouble("MainFrame/LowerPaneShare", -1), dragged, tolerance));
     EXPECT_EQ(wxConfigBase::Get()->ReadLong("MainFrame/PanelWidth", -1), panelWidth);
 
     Open();
@@ -546,7 +548,8 @@ TEST_F(MainWindowLayout, PanelTextsShowWholeInEnglishAndInSpanish)
         };
         frame->GetEditor()->SetText("program p\nr1 = r1 + (\nend\n");
         ASSERT_TRUE(WaitFor([&] {
-            return panel()->GetState() == MicroinstructionPanel::State::SecondPassStopped; }, 5000));
+            return panel()->GetState() == MicroinstructionPanel::State::SecondPassStopped;
+        }, 5000));
         PumpEvents(50);
         headingShowsWhole();
         wxCommandEvent toggle(wxEVT_MENU, ID_CHECK_WHILE_TYPING);

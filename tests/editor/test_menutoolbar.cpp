@@ -84,6 +84,10 @@ protected:
         sim.KeyUp(WXK_ALT);
     }
 
+    // Chooses a check item through the menu toolbar, by mouse or by keys;
+    // returns the mark it showed when its menu opened.
+    bool ChooseMenuCheckItem(int menu, wxMenuItem* item, bool byKeyboard);
+
     MainFrame* frame = nullptr;
     wxMenuToolbar* bar = nullptr;
     Stc* editor = nullptr;
@@ -475,64 +479,71 @@ bool CheckItemStateOn(MainFrame* frame, int id)
 }
 }
 
+bool MenuToolbarTest::ChooseMenuCheckItem(int menu, wxMenuItem* item, bool byKeyboard)
+{
+    bool shown = false;
+    GtkWidget* pressedOn = nullptr;
+    const std::string failed = RunSteps({
+        {"start", nullptr, [&] {
+             if (!byKeyboard) {
+                 sim.MouseMove(Title(menu));
+                 sim.MouseClick();
+                 return;
+             }
+             const wxString title = bar->GetMenuBar()->GetMenuLabel(menu);
+             Key(wxTolower(title[title.Find('&') + 1]), wxMOD_ALT);
+         }},
+        {"menu open", [&] { return IsOpen(menu); }, [&] {
+             // The mark shows the frame's state, native and ours alike.
+             shown = item->IsChecked();
+             EXPECT_EQ(shown, CheckItemStateOn(frame, item->GetId()));
+             EXPECT_EQ(shown, bool(gtk_check_menu_item_get_active(
+                                  GTK_CHECK_MENU_ITEM(item->GetMenuItem()))));
+             if (!byKeyboard) {
+                 sim.MouseMove(ItemCentre(item));
+                 sim.MouseClick();
+             }
+         }},
+        {"item chosen", [&] {
+             if (!byKeyboard || OpenMenu() != menu)
+                 return true;
+             // Down, one step at a time, until the item is selected.
+             GtkWidget* selected =
+                 gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(GtkMenu(menu)));
+             if (selected == item->GetMenuItem()) {
+                 Key(WXK_RETURN);
+                 return true;
+             }
+             if (selected != pressedOn) {
+                 pressedOn = selected;
+                 Key(WXK_DOWN);
+             }
+             return false;
+         }, nullptr},
+        {"menu closed", [&] { return OpenMenu() == -1 && !gtk_grab_get_current(); }, nullptr},
+    });
+    EXPECT_EQ(failed, "");
+    PumpEvents(50);
+    return shown;
+}
+
 TEST_F(MenuToolbarTest, EveryCheckItemTogglesByMouseAndByKeyboardInBothLanguages)
 {
     auto toggleEveryCheckItem = [&] {
         wxMenuBar* menus = bar->GetMenuBar();
         int found = 0;
-        for (size_t m = 0; m < menus->GetMenuCount(); ++m) {
-            for (wxMenuItem* item : menus->GetMenu(m)->GetMenuItems()) {
+        for (size_t menu = 0; menu < menus->GetMenuCount(); ++menu) {
+            for (wxMenuItem* item : menus->GetMenu(menu)->GetMenuItems()) {
                 if (item->GetKind() != wxITEM_CHECK)
                     continue;
                 ++found;
-                const int menu = static_cast<int>(m);
                 for (const bool byKeyboard : {false, true}) {
-                    SCOPED_TRACE(item->GetItemLabelText() + (byKeyboard ? " by keyboard" : " by mouse"));
+                    SCOPED_TRACE(item->GetItemLabelText() + (byKeyboard ? " by keys" : " mouse"));
+                    // Off, on, off by mouse; on, off, on by keyboard.
                     for (int round = 0; round < 3; ++round) {
-                        bool shown = false;
-                        GtkWidget* pressedOn = nullptr;
-                        const std::string failed = RunSteps({
-                            {"start", nullptr, [&] {
-                                 if (!byKeyboard) {
-                                     sim.MouseMove(Title(menu));
-                                     sim.MouseClick();
-                                     return;
-                                 }
-                                 const wxString title = menus->GetMenuLabel(menu);
-                                 Key(wxTolower(title[title.Find('&') + 1]), wxMOD_ALT);
-                             }},
-                            {"menu open", [&] { return IsOpen(menu); }, [&] {
-                                 // The mark shows the frame's state, native and ours alike.
-                                 shown = item->IsChecked();
-                                 EXPECT_EQ(shown, CheckItemStateOn(frame, item->GetId()));
-                                 EXPECT_EQ(shown, bool(gtk_check_menu_item_get_active(
-                                                      GTK_CHECK_MENU_ITEM(item->GetMenuItem()))));
-                                 if (!byKeyboard) {
-                                     sim.MouseMove(ItemCentre(item));
-                                     sim.MouseClick();
-                                 }
-                             }},
-                            {"item chosen", [&] {
-                                 if (!byKeyboard || OpenMenu() != menu)
-                                     return true;
-                                 GtkWidget* selected = gtk_menu_shell_get_selected_item(
-                                     GTK_MENU_SHELL(GtkMenu(menu)));
-                                 if (selected == item->GetMenuItem()) {
-                                     Key(WXK_RETURN);
-                                     return true;
-                                 }
-                                 if (selected != pressedOn) {
-                                     pressedOn = selected;
-                                     Key(WXK_DOWN);
-                                 }
-                                 return false;
-                             }, nullptr},
-                            {"menu closed", [&] { return OpenMenu() == -1 && !gtk_grab_get_current(); },
-                             nullptr},
-                        });
-                        ASSERT_EQ(failed, "") << "round " << round;
-                        PumpEvents(50);
-                        EXPECT_EQ(CheckItemStateOn(frame, item->GetId()), !shown) << "round " << round;
+                        const bool shown = ChooseMenuCheckItem(int(menu), item, byKeyboard);
+                        EXPECT_EQ(CheckItemStateOn(frame, item->GetId()), !shown)
+                            << "round " << round;
                     }
                 }
             }
