@@ -1,13 +1,17 @@
 #include "checkdecorator.h"
 
+#include <map>
+
 #include <wx/stc/stc.h>
+#include <wx/toplevel.h>
 
 namespace {
 const int kDwellMs = 400;
 const int kSymbolMargin = 1;
 }
 
-CheckDecorator::CheckDecorator(wxStyledTextCtrl& control) : stc(control)
+CheckDecorator::CheckDecorator(wxStyledTextCtrl& control)
+    : stc(control), topLevel(wxGetTopLevelParent(&control))
 {
     // The pixmap squiggle draws in one go rather than stroke by stroke.
     stc.IndicatorSetStyle(ERROR_INDICATOR, wxSTC_INDIC_SQUIGGLEPIXMAP);
@@ -22,12 +26,22 @@ CheckDecorator::CheckDecorator(wxStyledTextCtrl& control) : stc(control)
     stc.SetMouseDwellTime(kDwellMs);
     stc.Bind(wxEVT_STC_DWELLSTART, &CheckDecorator::OnDwellStart, this);
     stc.Bind(wxEVT_STC_DWELLEND, &CheckDecorator::OnDwellEnd, this);
+    // The control ends a dwell only on its own pointer moves; a tip would
+    // outlive the pointer leaving, a key or another window coming up.
+    stc.Bind(wxEVT_LEAVE_WINDOW, &CheckDecorator::OnLeave, this);
+    stc.Bind(wxEVT_KEY_DOWN, &CheckDecorator::OnKey, this);
+    if (topLevel)
+        topLevel->Bind(wxEVT_ACTIVATE, &CheckDecorator::OnActivate, this);
 }
 
 CheckDecorator::~CheckDecorator()
 {
     stc.Unbind(wxEVT_STC_DWELLSTART, &CheckDecorator::OnDwellStart, this);
     stc.Unbind(wxEVT_STC_DWELLEND, &CheckDecorator::OnDwellEnd, this);
+    stc.Unbind(wxEVT_LEAVE_WINDOW, &CheckDecorator::OnLeave, this);
+    stc.Unbind(wxEVT_KEY_DOWN, &CheckDecorator::OnKey, this);
+    if (topLevel)
+        topLevel->Unbind(wxEVT_ACTIVATE, &CheckDecorator::OnActivate, this);
 }
 
 void CheckDecorator::Clear()
@@ -42,6 +56,7 @@ void CheckDecorator::Clear()
         stc.MarkerDeleteAll(WARNING_MARK);
     }
     messages.clear();
+    markMessages.clear();
 }
 
 void CheckDecorator::Show(const std::vector<CheckReport::Diagnostic>& diagnostics)
@@ -49,6 +64,8 @@ void CheckDecorator::Show(const std::vector<CheckReport::Diagnostic>& diagnostic
     Clear();
     const int length = stc.GetLength();
     int lastLine = -1;
+    // A line's mark stands for all of its messages, squiggled or not.
+    std::map<int, int> lineMark;
     for (const CheckReport::Diagnostic& diagnostic : diagnostics) {
         const int line = diagnostic.line - 1;
         // Several errors on one line share one squiggle and one tip.
@@ -69,7 +86,8 @@ void CheckDecorator::Show(const std::vector<CheckReport::Diagnostic>& diagnostic
         stc.SetIndicatorValue(static_cast<int>(messages.size()));
         stc.IndicatorFillRange(start, end - start);
         if (!(stc.MarkerGet(line) & (1 << ERROR_MARK)))
-            stc.MarkerAdd(line, diagnostic.warning ? WARNING_MARK : ERROR_MARK);
+            lineMark[line] = stc.MarkerAdd(line, diagnostic.warning ? WARNING_MARK : ERROR_MARK);
+        markMessages.emplace_back(lineMark[line], messages.size() - 1);
         if (!diagnostic.warning)
             lastLine = line;
     }
@@ -90,50 +108,80 @@ wxString CheckDecorator::MessageAt(int pos) const
 wxString CheckDecorator::MessagesOnLine(int line) const
 {
     wxString text;
-    int previous = 0;
-    const int end = stc.GetLineEndPosition(line);
-    for (int pos = stc.PositionFromLine(line); pos < end; ++pos) {
-        for (int indicator : {ERROR_INDICATOR, WARNING_INDICATOR}) {
-            const int value = stc.IndicatorValueAt(indicator, pos);
-            if (value > 0 && value != previous && static_cast<std::size_t>(value) <= messages.size()) {
-                if (!text.empty())
-                    text += "\n";
-                text += messages[value - 1];
-                previous = value;
-            }
-        }
+    for (const auto& mark : markMessages) {
+        if (stc.MarkerLineFromHandle(mark.first) != line)
+            continue;
+        if (!text.empty())
+            text += "\n";
+        text += messages[mark.second];
     }
     return text;
+}
+
+int CheckDecorator::LineAtY(int y) const
+{
+    const int height = stc.TextHeight(0);
+    if (y < 0 || height <= 0)
+        return -1;
+    const int line = stc.DocLineFromVisible(stc.GetFirstVisibleLine() + y / height);
+    return line < stc.GetLineCount() ? line : -1;
 }
 
 void CheckDecorator::OnDwellStart(wxStyledTextEvent& event)
 {
     event.Skip();
-    if (messages.empty())
+    if (messages.empty() || !stc.GetScreenRect().Contains(wxGetMousePosition()))
         return;
     int pos = event.GetPosition();
     wxString text = MessageAt(pos);
-    // Over the margin there is no text position: the mark's line tells.
-    if (text.empty() && pos < 0 && event.GetX() >= 0) {
-        int margins = 0;
-        for (int margin = 0; margin < 5; ++margin)
-            margins += stc.GetMarginWidth(margin);
-        if (event.GetX() < margins) {
-            const int line = stc.GetFirstVisibleLine() + event.GetY() / stc.TextHeight(0);
-            const int docLine = stc.DocLineFromVisible(line);
-            if (docLine < stc.GetLineCount()) {
-                text = MessagesOnLine(docLine);
-                pos = stc.PositionFromLine(docLine);
-            }
-        }
+    // Off the squiggles (the margin, past the end of the line, a line with
+    // nothing on it) the line's marks tell.
+    if (text.empty()) {
+        const int line = LineAtY(event.GetY());
+        if (line < 0)
+            return;
+        text = MessagesOnLine(line);
+        if (pos < 0)
+            pos = stc.PositionFromLine(line);
     }
-    if (!text.empty())
-        stc.CallTipShow(pos, text);
+    if (text.empty())
+        return;
+    tip = text;
+    stc.CallTipShow(pos, text);
+}
+
+wxString CheckDecorator::GetTip() const
+{
+    return stc.CallTipActive() ? tip : wxString();
 }
 
 void CheckDecorator::OnDwellEnd(wxStyledTextEvent& event)
 {
     event.Skip();
+    HideTip();
+}
+
+void CheckDecorator::OnLeave(wxMouseEvent& event)
+{
+    event.Skip();
+    HideTip();
+}
+
+void CheckDecorator::OnKey(wxKeyEvent& event)
+{
+    event.Skip();
+    HideTip();
+}
+
+void CheckDecorator::OnActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    if (!event.GetActive())
+        HideTip();
+}
+
+void CheckDecorator::HideTip()
+{
     if (stc.CallTipActive())
         stc.CallTipCancel();
 }

@@ -1,18 +1,25 @@
 // Marks what a background check found in the editor: a squiggle under each
 // error line and each unrecognised character, a mark in the margin, and the
-// message as a tip when the pointer rests on either. It uses indicators and
-// markers of its own, so the Assemble command's highlight is never touched.
+// message as a tip when the pointer rests on either. The tip goes when the
+// pointer leaves the text, on any key and when the window is deactivated.
+// It uses indicators and markers of its own, so the Assemble command's
+// highlight is never touched.
 #ifndef KESTREL_CHECKDECORATOR_H
 #define KESTREL_CHECKDECORATOR_H
 
+#include <utility>
 #include <vector>
 
 #include <wx/string.h>
 
 #include "checkreport.h"
 
+class wxActivateEvent;
+class wxKeyEvent;
+class wxMouseEvent;
 class wxStyledTextCtrl;
 class wxStyledTextEvent;
+class wxWindow;
 
 class CheckDecorator {
 public:
@@ -33,17 +40,32 @@ public:
 
     // The message of the decoration at a document position, empty if none.
     wxString MessageAt(int pos) const;
-    // The messages of the decorations on a line, one per text line.
+    // The messages of the marks on a line, one per text line; also for a
+    // line with no character to squiggle.
     wxString MessagesOnLine(int line) const;
+    // The document line drawn at a height in the control, -1 below the last.
+    int LineAtY(int y) const;
+    // The text of the tip on show, empty when there is none.
+    wxString GetTip() const;
 
 private:
     void OnDwellStart(wxStyledTextEvent& event);
     void OnDwellEnd(wxStyledTextEvent& event);
+    void OnLeave(wxMouseEvent& event);
+    void OnKey(wxKeyEvent& event);
+    void OnActivate(wxActivateEvent& event);
+    void HideTip();
 
     wxStyledTextCtrl& stc;
+    // The window whose deactivation hides the tip.
+    wxWindow* topLevel;
     // Indexed by the indicator value less one; indicators move with the
     // text, so a message stays with its squiggle while the user types.
     std::vector<wxString> messages;
+    // Margin mark handle and message index, for each message: markers move
+    // with their lines as indicators do with their text.
+    std::vector<std::pair<int, std::size_t>> markMessages;
+    wxString tip;
 };
 
 #endif

@@ -24,6 +24,11 @@ wxSize FrameGeometry::MinimumSize()
     return wxSize(400, 300);
 }
 
+wxSize FrameGeometry::DefaultSize()
+{
+    return Fit(wxRect(-1, -1, 1000, 760), WorkAreaFor(wxRect(-1, -1, -1, -1))).GetSize();
+}
+
 bool FrameGeometry::IsUsableSize(const wxSize& size)
 {
     const wxSize minimum = MinimumSize();

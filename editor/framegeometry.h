@@ -11,6 +11,10 @@ public:
     // The smallest outer size in which the window can still be used.
     static wxSize MinimumSize();
 
+    // The outer size on first start: room for the text and, below it, the
+    // microinstruction panel; no larger than the primary display's work area.
+    static wxSize DefaultSize();
+
     // Whether a window of this outer size could have been used at all.
     static bool IsUsableSize(const wxSize& size);
 

@@ -20,6 +20,7 @@
 #include "assemblerrunner.h"
 #include "filedroptarget.h"
 #include "findreplace.h"
+#include "framegeometry.h"
 #include "gotolinedialog.h"
 #include "errorlist.h"
 #include "errornavigator.h"
@@ -35,15 +36,17 @@
 #include "rebarheightevent.h"
 #include "resources.h"
 #include "settingsstore.h"
+#include "sharesplitter.h"
+#include "statusnote.h"
 #include "sourcelanguage.h"
 #include "sourcelexer.h"
 #include "stc.h"
 
 namespace {
-// Size of the window on first start; the position is left to the desktop.
-const wxSize kDefaultFrameSize(800, 600);
-const int kErrorListHeight = 120;
-const int kMicroinstructionWidth = 420;
+// The geometry group of the settings, which also keeps the pane sizes.
+const char kGeometryGroup[] = "MainFrame";
+// The smallest pane of a splitter, across or side by side.
+const int kMinPane = 120;
 }
 
 wxBEGIN_EVENT_TABLE(MainFrame, wxRebarFrame)
@@ -83,13 +86,15 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxRebarFrame)
     EVT_UPDATE_UI(ID_STATUS_BAR, MainFrame::OnUpdateUI)
     EVT_UPDATE_UI(ID_NEXT_ERROR, MainFrame::OnUpdateUI)
     EVT_UPDATE_UI(ID_PREVIOUS_ERROR, MainFrame::OnUpdateUI)
+    EVT_UPDATE_UI(ID_CHECK_WHILE_TYPING, MainFrame::OnUpdateUI)
+    EVT_UPDATE_UI(ID_MICROINSTRUCTION, MainFrame::OnUpdateUI)
     EVT_SIZE(MainFrame::OnSize)
     EVT_ICONIZE(MainFrame::OnIconize)
     EVT_REBAR_HEIGHT(wxID_ANY, MainFrame::OnRebarHeight)
 wxEND_EVENT_TABLE()
 
 MainFrame::MainFrame(wxWindow* parent)
-    : wxRebarFrame(parent, wxID_ANY, _("Kestrel"), wxDefaultPosition, kDefaultFrameSize,
+    : wxRebarFrame(parent, wxID_ANY, _("Kestrel"), wxDefaultPosition, FrameGeometry::DefaultSize(),
                    wxDEFAULT_FRAME_STYLE, "rebarframe"),
       fileHistory(9, wxID_FILE1),
       placement(*this)
@@ -97,8 +102,7 @@ MainFrame::MainFrame(wxWindow* parent)
     SetIcons(LoadResourceIcons("APP_ICON"));
 
     CreateStatusBar(3, wxST_SIZEGRIP, ID_STATUS_BAR, "status_line");
-    const int widths[] = {-1, 140, 100};
-    SetStatusWidths(3, widths);
+    SizeStatusFields();
 
     bandContainer = new RebarContainer(this);
     rebar = new wxRebar(bandContainer, wxID_ANY, wxEmptyString);
@@ -115,8 +119,12 @@ MainFrame::MainFrame(wxWindow* parent)
         ScheduleCheck(true);
         return loaded;
     });
+    searchNote = std::make_unique<StatusNote>(*this, 0, [](int id) {
+        return id == wxID_FIND || id == wxID_REPLACE || id == ID_FIND_NEXT
+            || id == ID_FIND_PREVIOUS;
+    });
     findReplace = std::make_unique<FindReplace>(
-        this, *editor, [this](const wxString& text) { SetStatusText(text, 0); });
+        this, *editor, [this](const wxString& text) { searchNote->Show(text); });
     // Files dropped from a file manager; the editor also keeps its own
     // dragging of text.
     auto openDropped = [this](const wxString& path) { OpenDroppedFile(path); };
@@ -130,14 +138,14 @@ MainFrame::MainFrame(wxWindow* parent)
     rebar->AddBand(toolBar, ID_TOOL_BAND, true, true);
 
     UpdateTitle();
-    RestoreFramePosition("MainFrame");
+    RestoreFramePosition(kGeometryGroup);
 
-    // The sash is measured from the bottom, so the splitter needs its size first.
+    // The sashes are placed by the panes' sizes, so the splitters need theirs first.
     PlaceChildren();
     clientPanel->Layout();
-    wxSplitterWindow* splitter = static_cast<wxSplitterWindow*>(editor->GetParent());
-    splitter->SplitHorizontally(editor, bottomSplitter, -kErrorListHeight);
-    bottomSplitter->SplitVertically(errorList, microPanel, -kMicroinstructionWidth);
+    mainSplitter->SetSecondShare(paneSizes.lowerShare);
+    mainSplitter->SplitAtShare(editor, bottomSplitter, wxSPLIT_HORIZONTAL);
+    ShowMicroinstructionPanel();
 
     Show(true);
     menuToolbar->SetFocus();
@@ -197,12 +205,11 @@ wxMenuBar* MainFrame::CreateMenus()
     assemblerMenu->Append(ID_PREVIOUS_ERROR, _("&Previous Error\tShift+F4"),
                           _("Go to the line of the previous error in the list"));
     assemblerMenu->AppendSeparator();
+    // Their marks follow the frame's state (OnUpdateUI); choosing one toggles it.
     assemblerMenu->AppendCheckItem(ID_CHECK_WHILE_TYPING, _("Check While &Typing"),
                                    _("Mark the errors in the text while you type"));
-    assemblerMenu->Check(ID_CHECK_WHILE_TYPING, true);
     assemblerMenu->AppendCheckItem(ID_MICROINSTRUCTION, _("&Microinstruction"),
                                    _("Show or hide the microinstruction under the caret"));
-    assemblerMenu->Check(ID_MICROINSTRUCTION, true);
     menuBar->Append(assemblerMenu, _("&Assembler"));
 
     wxMenu* languageMenu = new wxMenu;
@@ -259,23 +266,23 @@ void MainFrame::CreateClientArea()
     clientPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
-    wxSplitterWindow* splitter = new wxSplitterWindow(clientPanel, wxID_ANY, wxDefaultPosition,
-                                                      wxDefaultSize, wxSP_LIVE_UPDATE, "splitter");
-    editor = new Stc(splitter, ID_EDITOR);
+    // The lower pane grows with the window, by the share the user last gave it.
+    mainSplitter = new ShareSplitter(clientPanel, wxID_ANY, "splitter");
+    // Scroll bars squeezed below their own height make the toolkit complain.
+    mainSplitter->SetMinimumPaneSize(kMinPane);
+    editor = new Stc(mainSplitter, ID_EDITOR);
     SetupEditor(editor);
 
     // The error list and the microinstruction panel share the lower pane.
-    bottomSplitter = new wxSplitterWindow(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    bottomSplitter = new wxSplitterWindow(mainSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                           wxSP_LIVE_UPDATE, "bottomSplitter");
-    bottomSplitter->SetMinimumPaneSize(40);
+    bottomSplitter->SetMinimumPaneSize(kMinPane);
     // The error list takes every change of the window's width.
     bottomSplitter->SetSashGravity(1.0);
     microPanel = new MicroinstructionPanel(bottomSplitter, ID_MICROINSTRUCTION_PANEL);
     errorList = new ErrorList(bottomSplitter, ID_ERROR_LIST);
 
-    // The editor takes every change of the window's height.
-    splitter->SetSashGravity(1.0);
-    sizer->Add(splitter, 1, wxEXPAND | wxALL, 0);
+    sizer->Add(mainSplitter, 1, wxEXPAND | wxALL, 0);
     clientPanel->SetSizer(sizer);
 }
 
@@ -343,11 +350,16 @@ void MainFrame::SetupEditor(Stc* stc)
 void MainFrame::RestoreFramePosition(const wxString& group)
 {
     placement.Restore(*wxConfigBase::Get(), group);
+    paneSizes.Read(*wxConfigBase::Get(), group);
 }
 
 void MainFrame::SaveFramePosition(const wxString& group)
 {
     placement.Save(*wxConfigBase::Get(), group);
+    paneSizes.lowerShare = mainSplitter->GetSecondShare();
+    if (IsMicroinstructionShown())
+        paneSizes.panelWidth = microPanel->GetSize().x;
+    paneSizes.Write(*wxConfigBase::Get(), group);
 }
 
 // --- Layout ------------------------------------------------------------------
@@ -550,7 +562,7 @@ void MainFrame::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
-    SaveFramePosition("MainFrame");
+    SaveFramePosition(kGeometryGroup);
     SettingsStore::SaveRecentFiles(fileHistory);
     // Now, while there is a window: a store written during the final
     // clean-up has nobody left to report to.
@@ -604,15 +616,50 @@ void MainFrame::OnUpdateUI(wxUpdateUIEvent& event)
     case wxID_COPY: event.Enable(editor->GetSelectionStart() != editor->GetSelectionEnd()); break;
     case ID_NEXT_ERROR:
     case ID_PREVIOUS_ERROR: event.Enable(ErrorNavigator(*errorList, *editor).CanMove()); break;
+    case ID_CHECK_WHILE_TYPING: event.Check(checkWhileTyping); break;
+    case ID_MICROINSTRUCTION: event.Check(IsMicroinstructionShown()); break;
     default: break;
     }
+}
+
+void MainFrame::SizeStatusFields()
+{
+    // At least as wide as ever, and wide enough for the longest text in
+    // this language: a caret far down a very long file, and either mode.
+    const wxString position = wxString::Format(_("Line %d, Column %d"), 9999999, 99999);
+    const int widths[] = {-1, StatusFieldWidth({position}, 140),
+                          StatusFieldWidth({_("Insert"), _("Overwrite")}, 100)
+                              + GetStatusBar()->GetSize().y};  // the size grip
+    SetStatusWidths(3, widths);
+}
+
+int MainFrame::StatusFieldWidth(std::initializer_list<wxString> texts, int minimum) const
+{
+    wxStatusBar* bar = GetStatusBar();
+    int width = minimum;
+    for (const wxString& text : texts)
+        width = std::max(width, bar->GetTextExtent(text).x + 2 * bar->GetBorderX() + 12);
+    return width;
 }
 
 void MainFrame::UpdateStatusField(int field, const wxString& text)
 {
     // Idle time comes often; repaint the field only when its text changes.
-    if (GetStatusBar()->GetStatusText(field) != text)
+    if (GetStatusBar()->GetStatusText(field) != text && StatusBarHasRoom())
         SetStatusText(text, field);
+}
+
+bool MainFrame::StatusBarHasRoom() const
+{
+    // Until the window has its size, the bar is too narrow for its fixed
+    // fields, and repainting one would ask for a rectangle of negative width.
+    wxStatusBar* bar = GetStatusBar();
+    for (int field = 0; field < bar->GetFieldsCount(); ++field) {
+        wxRect rect;
+        if (!bar->GetFieldRect(field, rect) || rect.width <= 0 || rect.height <= 0)
+            return false;
+    }
+    return true;
 }
 
 void MainFrame::OnCharAdded(wxStyledTextEvent& event)
@@ -742,16 +789,17 @@ void MainFrame::OnCheckFinished(const CheckRunner::Result& result)
     UpdateMicroinstruction();
 }
 
-void MainFrame::OnCheckWhileTyping(wxCommandEvent& event)
+void MainFrame::OnCheckWhileTyping(wxCommandEvent&)
 {
-    checkWhileTyping = event.IsChecked();
+    // A toggle: the mark in the menu shows this state, not the other way round.
+    checkWhileTyping = !checkWhileTyping;
     checkFailureShown = false;
     if (checkWhileTyping) {
         checkPaused = false;
-        if (PauseCheckForLength())
-            return;
-        microPanel->SetState(MicroinstructionPanel::State::Checking);
-        if (editor->GetLength() > 0)
+        // An empty text gets its empty listing at once and a text too long
+        // to check pauses the check (see ScheduleCheck).
+        ScheduleCheck(true);
+        if (editor->GetLength() > 0 && !checkPaused)
             checkRunner->RunNow();
         return;
     }
@@ -760,15 +808,30 @@ void MainFrame::OnCheckWhileTyping(wxCommandEvent& event)
     microPanel->SetState(MicroinstructionPanel::State::Off);
 }
 
-void MainFrame::OnShowMicroinstruction(wxCommandEvent& event)
+bool MainFrame::IsMicroinstructionShown() const
 {
-    if (!event.IsChecked()) {
+    return bottomSplitter->IsSplit();
+}
+
+void MainFrame::OnShowMicroinstruction(wxCommandEvent&)
+{
+    if (IsMicroinstructionShown()) {
+        // Shown again at the width it had.
+        paneSizes.panelWidth = microPanel->GetSize().x;
         bottomSplitter->Unsplit(microPanel);
         return;
     }
-    if (!bottomSplitter->IsSplit())
-        bottomSplitter->SplitVertically(errorList, microPanel, -kMicroinstructionWidth);
+    ShowMicroinstructionPanel();
     UpdateMicroinstruction();
+}
+
+void MainFrame::ShowMicroinstructionPanel()
+{
+    // A negative position is the right pane's width with the sash; 0 halves
+    // the pane.
+    const int width = paneSizes.panelWidth;
+    bottomSplitter->SplitVertically(errorList, microPanel,
+                                    width > 0 ? -(width + bottomSplitter->GetSashSize()) : 0);
 }
 
 // --- Assembler, language, help -------------------------------------------------

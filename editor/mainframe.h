@@ -3,6 +3,7 @@
 #ifndef KESTREL_MAINFRAME_H
 #define KESTREL_MAINFRAME_H
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -12,10 +13,12 @@
 #include "diskchangewatch.h"
 #include "documentcodec.h"
 #include "frameplacement.h"
+#include "panesizes.h"
 #include "rebarframe.h"
 
 class AssemblerRunner;
 class FindReplace;
+class StatusNote;
 class ErrorList;
 class wxListEvent;
 class wxPanel;
@@ -25,6 +28,7 @@ class wxRebarHeightEvent;
 class wxSplitterWindow;
 class wxToolBar;
 class CheckDecorator;
+class ShareSplitter;
 class MicroinstructionPanel;
 class RebarContainer;
 class Stc;
@@ -98,10 +102,15 @@ private:
     bool WriteDocument();
     static wxString FileWildcard();
     void UpdateStatusField(int field, const wxString& text);
+    void SizeStatusFields();
+    bool StatusBarHasRoom() const;
+    int StatusFieldWidth(std::initializer_list<wxString> texts, int minimum) const;
     void SetupChecking();
     std::string CheckedSource() const;
     void OnCheckFinished(const CheckRunner::Result& result);
     void UpdateMicroinstruction();
+    bool IsMicroinstructionShown() const;
+    void ShowMicroinstructionPanel();
 
     void OnOpen(wxCommandEvent& event);
     void OnNew(wxCommandEvent& event);
@@ -148,6 +157,7 @@ private:
     DocumentCodec codec;
     // Checking while typing: the runner, the marks it leaves in the text and
     // the panel that decodes the microinstruction under the caret.
+    ShareSplitter* mainSplitter = nullptr;
     wxSplitterWindow* bottomSplitter = nullptr;
     MicroinstructionPanel* microPanel = nullptr;
     std::unique_ptr<CheckRunner> checkRunner;
@@ -158,7 +168,9 @@ private:
     bool checkFailureShown = false;
     bool checkPaused = false;
     FramePlacement placement;
+    PaneSizes paneSizes;
     std::unique_ptr<DiskChangeWatch> diskWatch;
+    std::unique_ptr<StatusNote> searchNote;
     std::unique_ptr<FindReplace> findReplace;
 
     wxDECLARE_EVENT_TABLE();

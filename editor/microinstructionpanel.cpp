@@ -4,10 +4,17 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "microworddecoder.h"
 #include "sourcelanguage.h"
+
+namespace {
+const int kHeadingBorder = 3;
+// Room around a cell's text, as the list draws it.
+const int kCellMargin = 12;
+}
 
 MicroinstructionPanel::MicroinstructionPanel(wxWindow* parent, wxWindowID id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
@@ -16,15 +23,26 @@ MicroinstructionPanel::MicroinstructionPanel(wxWindow* parent, wxWindowID id)
     heading = new wxStaticText(this, wxID_ANY, wxEmptyString);
     fields = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                             wxLC_REPORT | wxLC_SINGLE_SEL, wxDefaultValidator, "microFields");
-    fields->InsertColumn(0, _("Field"), wxLIST_FORMAT_LEFT, 95);
-    fields->InsertColumn(1, _("Bits"), wxLIST_FORMAT_LEFT, 50);
-    fields->InsertColumn(2, _("Value"), wxLIST_FORMAT_RIGHT, 50);
-    fields->InsertColumn(3, _("Meaning"), wxLIST_FORMAT_LEFT, 460);
+    fields->InsertColumn(0, _("Field"), wxLIST_FORMAT_LEFT);
+    fields->InsertColumn(1, _("Bits"), wxLIST_FORMAT_LEFT);
+    fields->InsertColumn(2, _("Value"), wxLIST_FORMAT_RIGHT);
+    fields->InsertColumn(3, _("Meaning"), wxLIST_FORMAT_LEFT);
+    // The rows are drawn by the window that the list scrolls. A list squeezed
+    // below its scroll bar's height makes the toolkit complain.
+    rows = fields->GetTargetWindow();
+    fields->SetMinSize(wxSize(-1, 5 * GetCharHeight()));
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(heading, 0, wxEXPAND | wxALL, 3);
+    sizer->Add(heading, 0, wxEXPAND | wxALL, kHeadingBorder);
     sizer->Add(fields, 1, wxEXPAND);
     SetSizer(sizer);
+    Bind(wxEVT_SIZE, &MicroinstructionPanel::OnSize, this);
+    fields->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        FitColumns();
+    });
+    rows->Bind(wxEVT_MOTION, &MicroinstructionPanel::OnRowsMotion, this);
     SetState(State::Checking);
+    FitColumns();
 }
 
 void MicroinstructionPanel::SetListing(const std::vector<ListingEntry>& listing)
@@ -138,9 +156,90 @@ void MicroinstructionPanel::ShowCaret(int line, const std::string& lineText, int
 void MicroinstructionPanel::ShowMessage(const wxString& message)
 {
     shownValid = false;
-    heading->SetLabel(message);
+    SetHeading(message);
     fields->DeleteAllItems();
     Layout();
+}
+
+void MicroinstructionPanel::SetHeading(const wxString& text)
+{
+    headingText = text;
+    wrappedWidth = -1;
+    WrapHeading();
+}
+
+void MicroinstructionPanel::WrapHeading()
+{
+    const int width = GetClientSize().x - 2 * kHeadingBorder;
+    if (width <= 0 || width == wrappedWidth)
+        return;
+    wrappedWidth = width;
+    // Wrapping breaks the label into lines; it starts from the whole text.
+    heading->SetLabel(headingText);
+    heading->Wrap(width);
+}
+
+void MicroinstructionPanel::OnSize(wxSizeEvent& event)
+{
+    // Before the sizer lays out, so that it sees the wrapped height.
+    WrapHeading();
+    event.Skip();
+}
+
+int MicroinstructionPanel::TextWidth(const wxString& text) const
+{
+    return fields->GetTextExtent(text).x + kCellMargin;
+}
+
+void MicroinstructionPanel::FitColumns()
+{
+    const int last = fields->GetColumnCount() - 1;
+    int used = 0;
+    for (int column = 0; column <= last; ++column) {
+        wxListItem header;
+        header.SetMask(wxLIST_MASK_TEXT);
+        fields->GetColumn(column, header);
+        int width = TextWidth(header.GetText());
+        if (column == last) {
+            width = std::max(width, fields->GetClientSize().x - used);
+        } else {
+            for (long item = 0; item < fields->GetItemCount(); ++item)
+                width = std::max(width, TextWidth(fields->GetItemText(item, column)));
+        }
+        if (fields->GetColumnWidth(column) != width)
+            fields->SetColumnWidth(column, width);
+        used += width;
+    }
+}
+
+wxString MicroinstructionPanel::CutTextAt(const wxPoint& point) const
+{
+    int flags = 0;
+    const long item = fields->HitTest(point, flags);
+    if (item < 0)
+        return wxString();
+    int x = fields->CalcUnscrolledPosition(point).x;
+    for (int column = 0; column < fields->GetColumnCount(); ++column) {
+        const int width = fields->GetColumnWidth(column);
+        if (x < width) {
+            const wxString text = fields->GetItemText(item, column);
+            return TextWidth(text) > width ? text : wxString();
+        }
+        x -= width;
+    }
+    return wxString();
+}
+
+void MicroinstructionPanel::OnRowsMotion(wxMouseEvent& event)
+{
+    event.Skip();
+    const wxString text = CutTextAt(event.GetPosition());
+    if (text == rows->GetToolTipText())
+        return;
+    if (text.empty())
+        rows->UnsetToolTip();
+    else
+        rows->SetToolTip(text);
 }
 
 void MicroinstructionPanel::ShowEntry(long index)
@@ -148,10 +247,8 @@ void MicroinstructionPanel::ShowEntry(long index)
     const ListingEntry& entry = entries[static_cast<std::size_t>(index)];
     shownEntry = entry;
     shownValid = true;
-    heading->SetLabel(wxString::Format(_("Address %04X   Word %012llX   Constant %04X"),
-                                       entry.address,
-                                       static_cast<unsigned long long>(entry.word),
-                                       entry.constant));
+    SetHeading(wxString::Format(_("Address %04X   Word %012llX   Constant %04X"), entry.address,
+                                static_cast<unsigned long long>(entry.word), entry.constant));
     const std::vector<MicroWordDecoder::DecodedField> decoded =
         MicroWordDecoder::Decode(entry.word, entry.constant);
     fields->Freeze();
@@ -167,13 +264,14 @@ void MicroinstructionPanel::ShowEntry(long index)
         fields->SetItem(item, 2, wxString::Format("%u", decoded[i].value));
         fields->SetItem(item, 3, decoded[i].meaning);
     }
+    FitColumns();
     fields->Thaw();
     Layout();
 }
 
 wxString MicroinstructionPanel::GetHeading() const
 {
-    return heading->GetLabel();
+    return headingText;
 }
 
 const ListingEntry* MicroinstructionPanel::GetShownEntry() const

@@ -30,9 +30,10 @@ public:
     // line's text and the caret's byte column in it.
     void ShowCaret(int line, const std::string& lineText, int column);
 
-    // What the panel shows now: the heading text and, when a statement is
-    // shown, its entry; for tests and screen readers alike.
+    // What the panel shows now: the heading text (unwrapped) and, when a
+    // statement is shown, its entry; for tests and screen readers alike.
     wxString GetHeading() const;
+    wxStaticText* GetHeadingControl() const { return heading; }
     const ListingEntry* GetShownEntry() const;
     wxListCtrl* GetFieldList() const { return fields; }
 
@@ -41,9 +42,22 @@ public:
     // outside comments.
     static std::size_t StatementIndex(const std::string& lineText, int column);
 
+    // The whole text of the cell at a point of the field list's rows
+    // (in their own window's coordinates) when the cell cuts it; else empty.
+    wxString CutTextAt(const wxPoint& point) const;
+    // The window that draws the field list's rows.
+    wxWindow* GetRowsWindow() const { return rows; }
+
 private:
     void ShowEntry(long index);
     void ShowMessage(const wxString& message);
+    void SetHeading(const wxString& text);
+    void WrapHeading();
+    // Narrow columns fit their texts; the last one takes the rest.
+    void FitColumns();
+    int TextWidth(const wxString& text) const;
+    void OnSize(wxSizeEvent& event);
+    void OnRowsMotion(wxMouseEvent& event);
 
     std::vector<ListingEntry> entries;
     State state = State::Checking;
@@ -54,7 +68,11 @@ private:
     std::string caretText;
     int caretColumn = 0;
     wxStaticText* heading = nullptr;
+    // The heading as set, before wrapping to the panel's width.
+    wxString headingText;
+    int wrappedWidth = -1;
     wxListCtrl* fields = nullptr;
+    wxWindow* rows = nullptr;
 };
 
 #endif

@@ -19,6 +19,7 @@
 #include "about.h"
 #include "app.h"
 #include "guitest.h"
+#include "spanishlocale.h"
 #include "hyperlink.h"
 #include "mainframe.h"
 #include "programpath.h"
@@ -36,25 +37,6 @@ const wxSize kAboutSize(383, 350);
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << size.x << "x" << size.y;
 }
-
-// A Spanish locale with the catalogs beside the program, as the application
-// sets it up at start-up; the previous locale returns when it ends.
-class SpanishLocale {
-public:
-    SpanishLocale()
-    {
-        // Without a Spanish system locale the toolkit warns, and still loads
-        // the catalogs.
-        wxLogNull quiet;
-        locale.Init(wxLANGUAGE_SPANISH, wxLOCALE_LOAD_DEFAULT);
-        loaded = locale.AddCatalog("messages");
-    }
-
-    bool loaded = false;
-
-private:
-    wxLocale locale;
-};
 
 // Every static text of the dialog in creation order, links excluded.
 std::vector<wxStaticText*> Texts(wxWindow* window)

@@ -245,6 +245,9 @@ TEST_F(AssembleTest, ActivatingAnEntryHighlightsItsLine)
     sim.MouseDblClick();
     EXPECT_TRUE(WaitFor([&] { return MarkedLines() == std::vector<int>{5}; }));
     EXPECT_EQ(3, frame->GetEditor()->GetCurrentPos()) << "the caret stays";
+    // The double click's last release comes after the activation, and it
+    // selects the clicked entry alone again.
+    PumpEvents(300);
 
     // The keyboard way: the selected entry and Enter.
     list->SetFocus();

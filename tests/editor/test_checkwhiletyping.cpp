@@ -83,12 +83,30 @@ protected:
         return path;
     }
 
-    void SendMenu(int id, bool checked)
+    // A check item chosen: it toggles what it stands for.
+    void Toggle(int id)
     {
-        frame->GetMenuBar()->Check(id, checked);
         wxCommandEvent event(wxEVT_MENU, id);
-        event.SetInt(checked);
         frame->ProcessWindowEvent(event);
+    }
+
+    // Rests the pointer on a point of the editor, from outside it, and
+    // waits for the tip.
+    bool HoverShowsTip(const wxPoint& point)
+    {
+        wxUIActionSimulator sim;
+        sim.MouseMove(ScreenCentre(frame->GetErrorList(), frame->GetErrorList()->GetClientRect()));
+        if (!WaitFor([&] { return !editor()->CallTipActive(); }))
+            return false;
+        sim.MouseMove(editor()->ClientToScreen(point));
+        return WaitFor([&] { return editor()->CallTipActive(); }, 3000);
+    }
+
+    // A point in the middle of a line's height.
+    wxPoint OnLine(int line, int x) const
+    {
+        return wxPoint(x, editor()->PointFromPosition(editor()->PositionFromLine(line)).y
+                              + editor()->TextHeight(line) / 2);
     }
 
     wxString folder;
@@ -139,6 +157,71 @@ TEST_F(CheckWhileTypingTest, TypedErrorGetsSquiggleTipAndMarkUntilItIsMended)
         EXPECT_FALSE(Squiggled(CheckDecorator::WARNING_INDICATOR, pos)) << pos;
     }
     EXPECT_EQ(editor()->GetText(), "program p\nr1 = r6;\nr2 = r1 \nend\n");
+}
+
+TEST_F(CheckWhileTypingTest, EveryMarkShowsItsMessageOnHoverAlsoWhereThereIsNoText)
+{
+    const wxString parseError = "parse error";
+    const wxString badRegister = wxString::FromUTF8("N\xc3\xbamero de registro incorrecto");
+    struct Case {
+        const char* what;
+        const char* text;
+        int line;  // from 0
+        bool onMark;
+        wxString message;
+    };
+    // No "end" yet: the error is on the empty line after the last one.
+    const char* unfinished = "program p\nnop;\n";
+    const char* badRegisterLine = "program p\nr1 = r64;\nr2 = r1\nend\n";
+    const Case cases[] = {
+        {"mark on the empty last line", unfinished, 2, true, parseError},
+        {"the empty last line", unfinished, 2, false, parseError},
+        {"mark of an error line", badRegisterLine, 1, true, badRegister},
+        {"past the end of an error line", badRegisterLine, 1, false, badRegister},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (editor()->GetText() != c.text) {
+            editor()->SetText(c.text);
+            ASSERT_TRUE(WaitFor([&] {
+                return !MarkedLines(CheckDecorator::ERROR_MARK).empty()
+                    && MarkedLines(CheckDecorator::ERROR_MARK)[0] == c.line + 1; }, 5000));
+        }
+        const int dot = editor()->GetMarginWidth(0) + editor()->GetMarginWidth(1) / 2;
+        const int lineEnd = editor()->PointFromPosition(editor()->GetLineEndPosition(c.line)).x;
+        const int pastEnd = lineEnd + 40;
+        ASSERT_TRUE(HoverShowsTip(OnLine(c.line, c.onMark ? dot : pastEnd)));
+        EXPECT_EQ(frame->GetCheckDecorator().GetTip(), c.message);
+    }
+}
+
+TEST_F(CheckWhileTypingTest, TipGoesWhenThePointerLeavesOnAnyKeyAndWithAnotherWindow)
+{
+    editor()->SetText("program p\nr1 = r64;\nr2 = r1\nend\n");
+    const int badRegister = editor()->PositionFromLine(1) + 5;
+    ASSERT_TRUE(WaitFor([&] { return Squiggled(CheckDecorator::ERROR_INDICATOR, badRegister); },
+                        5000));
+    const wxPoint squiggle(editor()->PointFromPosition(badRegister)
+                           + wxPoint(2, editor()->TextHeight(1) / 2));
+    wxUIActionSimulator sim;
+    wxWindow* elsewhere[] = {frame->GetErrorList(), panel()};
+    for (wxWindow* window : elsewhere) {
+        ASSERT_TRUE(HoverShowsTip(squiggle));
+        // Straight from the tip to the other pane, as the hand goes.
+        sim.MouseMove(ScreenCentre(window, window->GetClientRect()));
+        EXPECT_TRUE(WaitFor([&] { return !editor()->CallTipActive(); })) << window->GetName();
+    }
+    for (const int key : {int(WXK_RIGHT), int(WXK_SHIFT), int(WXK_CONTROL)}) {
+        ASSERT_TRUE(HoverShowsTip(squiggle));
+        sim.Char(key);
+        EXPECT_TRUE(WaitFor([&] { return !editor()->CallTipActive(); })) << key;
+    }
+    ASSERT_TRUE(HoverShowsTip(squiggle));
+    wxFrame* other = new wxFrame(nullptr, wxID_ANY, "other", wxDefaultPosition, wxSize(80, 60));
+    other->Show();
+    EXPECT_TRUE(WaitFor([&] { return !frame->IsActive(); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return !editor()->CallTipActive(); }));
+    other->Destroy();
 }
 
 TEST_F(CheckWhileTypingTest, PanelFollowsTheCaretThroughAProgram)
@@ -249,22 +332,22 @@ TEST_F(CheckWhileTypingTest, MenuEntriesTurnCheckingAndThePanelOffAndOn)
 
     Type("program p\nr1 = r64;\nend\n");
     ASSERT_TRUE(WaitFor([&] { return !MarkedLines(CheckDecorator::ERROR_MARK).empty(); }, 5000));
-    SendMenu(ID_CHECK_WHILE_TYPING, false);
+    Toggle(ID_CHECK_WHILE_TYPING);
     EXPECT_TRUE(MarkedLines(CheckDecorator::ERROR_MARK).empty());
     EXPECT_EQ(panel()->GetState(), MicroinstructionPanel::State::Off);
     Type("nop");
     EXPECT_FALSE(frame->GetCheckRunner().IsPending());
     EXPECT_FALSE(frame->GetCheckRunner().IsRunning());
-    SendMenu(ID_CHECK_WHILE_TYPING, true);
+    Toggle(ID_CHECK_WHILE_TYPING);
     ASSERT_TRUE(WaitFor([&] { return !MarkedLines(CheckDecorator::ERROR_MARK).empty(); }, 5000));
 
     wxSplitterWindow* lower = static_cast<wxSplitterWindow*>(panel()->GetParent());
     EXPECT_TRUE(panel()->IsShownOnScreen());
-    SendMenu(ID_MICROINSTRUCTION, false);
+    Toggle(ID_MICROINSTRUCTION);
     EXPECT_FALSE(lower->IsSplit());
     EXPECT_FALSE(panel()->IsShown());
     EXPECT_TRUE(frame->GetErrorList()->IsShown());
-    SendMenu(ID_MICROINSTRUCTION, true);
+    Toggle(ID_MICROINSTRUCTION);
     EXPECT_TRUE(lower->IsSplit());
     EXPECT_EQ(lower->GetWindow2(), panel());
 }

@@ -3,6 +3,7 @@
 // note, Replace All undone in one step, and documents in either encoding.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include <wx/button.h>
@@ -218,6 +219,38 @@ TEST_F(FindReplaceTest, NothingFoundLeavesTheSelectionAndSaysSo)
     EXPECT_FALSE(search.Find(true));
     EXPECT_EQ(std::make_pair(5, 9), Selection());
     EXPECT_EQ("'ret' was not found", Note());
+}
+
+TEST_F(FindReplaceTest, NotesLastUntilTheNextCommandThatIsNoSearch)
+{
+    SetText("nop; halt");
+    frame->GetFindReplace().GetData().SetFindString("ret");
+    struct Case {
+        const char* what;
+        std::function<void()> command;
+    };
+    const Case cases[] = {
+        {"Select All by its shortcut", [&] { Press('A', wxMOD_CONTROL | wxMOD_SHIFT); }},
+        {"Undo by its shortcut", [&] {
+             editor->AddText("x");
+             Press('Z', wxMOD_CONTROL);
+             EXPECT_EQ("nop; halt", editor->GetText());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Press(WXK_F3);
+        ASSERT_EQ("'ret' was not found", Note());
+        Press(WXK_F3, wxMOD_SHIFT);
+        EXPECT_EQ("'ret' was not found", Note()) << "a search keeps it";
+        c.command();
+        EXPECT_EQ("", Note());
+    }
+    // What someone else wrote meanwhile stays.
+    Press(WXK_F3);
+    frame->SetStatusText("other", 0);
+    Press('A', wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_EQ("other", Note());
 }
 
 TEST_F(FindReplaceTest, F3WithoutASearchOpensTheFindDialog)

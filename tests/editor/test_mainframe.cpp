@@ -1,7 +1,20 @@
 // The main window as a whole: first start, layout, shortcuts with the focus
 // in the editor, help in the interface language, remembered geometry and
-// recent files.
+// recent files; and, in English and in Spanish, the panes and status bar as
+// a student first meets them: the lower pane's share of the height and the
+// panel's width, both remembered when dragged, the panel's wrapped heading,
+// stretching last column and tips of cut texts, a panel that hides without
+// toolkit complaints, and status fields that hold their texts.
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include <wx/config.h>
 #include <wx/ffile.h>
@@ -15,7 +28,9 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/splitter.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
+#include <wx/tokenzr.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
@@ -23,7 +38,9 @@
 #include "guitest.h"
 #include "errorlist.h"
 #include "mainframe.h"
+#include "microinstructionpanel.h"
 #include "rebar.h"
+#include "spanishlocale.h"
 #include "stc.h"
 
 namespace {
@@ -60,6 +77,120 @@ wxString ReadString(const wxString& key)
 {
     return wxConfigBase::Get()->Read(key, "<missing>");
 }
+
+// Whatever the process writes on standard error while it lives; GTK and
+// pixman write their complaints there directly.
+class StderrCapture {
+public:
+    StderrCapture() : path(wxFileName::CreateTempFileName("kestrel-stderr"))
+    {
+        fflush(stderr);
+        saved = dup(2);
+        const int fd = open(path.fn_str(), O_WRONLY | O_TRUNC);
+        dup2(fd, 2);
+        close(fd);
+    }
+    ~StderrCapture()
+    {
+        Stop();
+        wxRemoveFile(path);
+    }
+    std::string Stop()
+    {
+        if (saved >= 0) {
+            fflush(stderr);
+            dup2(saved, 2);
+            close(saved);
+            saved = -1;
+        }
+        return ReadBytes(path);
+    }
+
+private:
+    wxString path;
+    int saved = -1;
+};
+
+class MainWindowLayout : public MainFrameTest {
+protected:
+    void TearDown() override
+    {
+        MainFrameTest::TearDown();
+        ResetConfig();
+    }
+
+    void Open()
+    {
+        frame = OpenMainFrame();
+        frame->SetAssemblerProgram(TARNIC_PATH);
+    }
+
+    wxSplitterWindow* Lower() const
+    {
+        return static_cast<wxSplitterWindow*>(panel()->GetParent());
+    }
+    MicroinstructionPanel* panel() const { return frame->GetMicroinstructionPanel(); }
+
+    // The lower pane's part of the height the panes share.
+    double LowerShare() const
+    {
+        const int shared = Splitter()->GetClientSize().y - Splitter()->GetSashSize();
+        return double(Lower()->GetSize().y) / shared;
+    }
+
+    // Drags a splitter's sash by delta pixels with the real pointer.
+    void DragSash(wxSplitterWindow* splitter, const wxPoint& delta)
+    {
+        const int middle = splitter->GetSashPosition() + splitter->GetSashSize() / 2;
+        const wxPoint start = splitter->ClientToScreen(
+            splitter->GetSplitMode() == wxSPLIT_VERTICAL
+                ? wxPoint(middle, splitter->GetClientSize().y / 2)
+                : wxPoint(splitter->GetClientSize().x / 2, middle));
+        sim.MouseMove(start);
+        PumpEvents(50);
+        sim.MouseDown();
+        PumpEvents(50);
+        for (int step = 1; step <= 5; ++step) {
+            sim.MouseMove(start + wxPoint(delta.x * step / 5, delta.y * step / 5));
+            PumpEvents(30);
+        }
+        sim.MouseUp();
+        PumpEvents(100);
+    }
+
+    void ShowProgram(const char* text)
+    {
+        frame->GetEditor()->SetText(text);
+        frame->GetEditor()->GotoPos(frame->GetEditor()->PositionFromLine(1) + 2);
+        ASSERT_TRUE(WaitFor([&] { return panel()->GetShownEntry() != nullptr; }, 5000));
+    }
+
+    // Opens the window in each language in turn and runs body on it.
+    void InEachLanguage(const std::function<void(bool spanish)>& body)
+    {
+        for (const bool spanish : {false, true}) {
+            SCOPED_TRACE(spanish ? "Spanish" : "English");
+            std::unique_ptr<SpanishLocale> locale;
+            if (spanish) {
+                locale = std::make_unique<SpanishLocale>();
+                ASSERT_TRUE(locale->loaded);
+            }
+            Open();
+            body(spanish);
+            CloseMainFrame(frame);
+            frame = nullptr;
+        }
+    }
+};
+
+::testing::AssertionResult Near(double actual, double wanted, double tolerance)
+{
+    if (std::fabs(actual - wanted) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual << " is not within " << tolerance << " of "
+                                         << wanted;
+}
+
 }
 
 TEST_F(MainFrameTest, FirstStartShowsAnUntitledDocumentBelowTwoBandRows)
@@ -80,12 +211,12 @@ TEST_F(MainFrameTest, FirstStartShowsAnUntitledDocumentBelowTwoBandRows)
     EXPECT_EQ(frame->GetClientPanel()->GetSize().y,
               frame->GetClientSize().y - rebar->GetBarHeight());
 
-    // The error list starts 120 pixels high, sash included.
+    // The editor above, the error list below it.
     wxSplitterWindow* splitter = Splitter();
     EXPECT_TRUE(splitter->IsSplit());
     EXPECT_EQ(splitter->GetSplitMode(), wxSPLIT_HORIZONTAL);
     EXPECT_EQ(splitter->GetWindow1(), frame->GetEditor());
-    EXPECT_EQ(ErrorListHeight() + splitter->GetSashSize(), 120);
+    EXPECT_GT(ErrorListHeight(), 120);
     EXPECT_EQ(frame->GetErrorList()->GetColumnCount(), 2);
 
     EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 3);
@@ -116,14 +247,18 @@ TEST_F(MainFrameTest, ToolBarHasTheNineCommandsWithTransparentImages)
     }
 }
 
-TEST_F(MainFrameTest, EnlargingTheWindowGrowsTheEditorAndKeepsTheErrorList)
+TEST_F(MainFrameTest, EnlargingTheWindowGrowsTheEditorAndTheErrorListByTheirShares)
 {
     frame = OpenMainFrame();
     const int listHeight = ErrorListHeight();
     const int editorHeight = frame->GetEditor()->GetSize().y;
     frame->SetSize(frame->GetSize() + wxSize(0, 100));
-    ASSERT_TRUE(WaitFor([&] { return frame->GetEditor()->GetSize().y == editorHeight + 100; }));
-    EXPECT_EQ(ErrorListHeight(), listHeight);
+    ASSERT_TRUE(WaitFor([&] {
+        return frame->GetEditor()->GetSize().y + ErrorListHeight()
+            == editorHeight + listHeight + 100;
+    }));
+    const double share = double(listHeight) / (listHeight + editorHeight);
+    EXPECT_NEAR(ErrorListHeight() - listHeight, 100 * share, 2);
 }
 
 TEST_F(MainFrameTest, MenuShortcutsWorkWithTheFocusInTheEditor)
@@ -340,4 +475,166 @@ TEST_F(MainFrameTest, RecentFilesComeFromTheStoreUpToTheFirstEmptyEntry)
     EXPECT_EQ(ReadString("file1"), "/tmp/newest.src");
     EXPECT_EQ(ReadString("file3"), "");
     EXPECT_EQ(ReadString("file9"), "");
+}
+
+TEST_F(MainWindowLayout, LowerPaneKeepsItsShareAtEverySizeAndADraggedShareIsRemembered)
+{
+    Open();
+    const double tolerance = 2.0 / Splitter()->GetClientSize().y;
+    EXPECT_TRUE(Near(LowerShare(), PaneSizes::kDefaultLowerShare, tolerance));
+    // At the first start the panel shows most of its rows.
+    EXPECT_GE(Lower()->GetSize().y, 250);
+
+    // The divider dragged up by 80 pixels: the new share holds as the window
+    // shrinks and when it is maximised.
+    const wxRect placed(40, 40, 900, 700);
+    frame->SetSize(placed);
+    ASSERT_TRUE(WaitFor([&] { return frame->GetRect() == placed; }, 5000));
+    PumpEvents(200);
+    const int before = Lower()->GetSize().y;
+    DragSash(Splitter(), wxPoint(0, -80));
+    EXPECT_TRUE(WaitFor([&] { return std::abs(Lower()->GetSize().y - (before + 80)) <= 2; }))
+        << Lower()->GetSize().y;
+    const double dragged = LowerShare();
+    frame->SetSize(placed.x, placed.y, placed.width, placed.height - 120);
+    ASSERT_TRUE(WaitFor([&] { return Lower()->GetSize().y < before + 80 - 30; }))
+        << frame->GetSize().y << ": " << Lower()->GetSize().y;
+    EXPECT_TRUE(Near(LowerShare(), dragged, tolerance));
+    const int normal = Lower()->GetSize().y;
+    frame->Maximize(true);
+    ASSERT_TRUE(WaitFor([&] { return frame->IsMaximized() && Lower()->GetSize().y > normal + 50; },
+                        5000));
+    PumpEvents(100);
+    EXPECT_TRUE(Near(LowerShare(), dragged, tolerance)) << LowerShare();
+
+    // The panel's width, dragged too, and both kept for the next start.
+    const int panelBefore = panel()->GetSize().x;
+    DragSash(Lower(), wxPoint(-60, 0));
+    ASSERT_TRUE(WaitFor([&] { return std::abs(panel()->GetSize().x - (panelBefore + 60)) <= 2; }))
+        << panel()->GetSize().x;
+    const int panelWidth = panel()->GetSize().x;
+    CloseByUser();
+    EXPECT_TRUE(
+        Near(wxConfigBase::Get()->ReadDouble("MainFrame/LowerPaneShare", -1), dragged, tolerance));
+    EXPECT_EQ(wxConfigBase::Get()->ReadLong("MainFrame/PanelWidth", -1), panelWidth);
+
+    Open();
+    EXPECT_TRUE(WaitFor([&] { return Near(LowerShare(), dragged, tolerance); })) << LowerShare();
+    EXPECT_EQ(panel()->GetSize().x, panelWidth);
+    // Hidden and shown again, at the same width.
+    for (int i = 0; i < 2; ++i) {
+        wxCommandEvent toggle(wxEVT_MENU, ID_MICROINSTRUCTION);
+        frame->ProcessWindowEvent(toggle);
+    }
+    EXPECT_EQ(panel()->GetSize().x, panelWidth);
+}
+
+TEST_F(MainWindowLayout, PanelTextsShowWholeInEnglishAndInSpanish)
+{
+    InEachLanguage([&](bool spanish) {
+        wxStaticText* heading = panel()->GetHeadingControl();
+        wxListCtrl* fields = panel()->GetFieldList();
+
+        // Headings wrap within the panel, and none of their words is lost.
+        auto headingShowsWhole = [&] {
+            const wxString shown = heading->GetLabel();
+            wxString joined = shown;
+            joined.Replace("\n", " ");
+            EXPECT_EQ(joined, panel()->GetHeading());
+            EXPECT_LE(heading->GetPosition().x + heading->GetSize().x, panel()->GetClientSize().x);
+            for (const wxString& line : wxStringTokenize(shown, "\n"))
+                EXPECT_LE(heading->GetTextExtent(line).x, heading->GetSize().x) << line;
+            EXPECT_GE(heading->GetSize().y, heading->GetCharHeight() * int(1 + shown.Freq('\n')));
+        };
+        frame->GetEditor()->SetText("program p\nr1 = r1 + (\nend\n");
+        ASSERT_TRUE(WaitFor([&] {
+            return panel()->GetState() == MicroinstructionPanel::State::SecondPassStopped;
+        }, 5000));
+        PumpEvents(50);
+        headingShowsWhole();
+        wxCommandEvent toggle(wxEVT_MENU, ID_CHECK_WHILE_TYPING);
+        frame->ProcessWindowEvent(toggle);
+        PumpEvents(50);
+        ASSERT_EQ(panel()->GetState(), MicroinstructionPanel::State::Off);
+        headingShowsWhole();
+        frame->ProcessWindowEvent(toggle);
+
+        // The shifting destination's meaning, at the last column's end.
+        ShowProgram("program p\nr1 = r1 + 0, lsr\nend\n");
+        PumpEvents(50);
+        const int last = fields->GetColumnCount() - 1;
+        auto columnsFill = [&] {
+            int total = 0;
+            for (int column = 0; column <= last; ++column)
+                total += fields->GetColumnWidth(column);
+            return std::abs(total - fields->GetClientSize().x) <= 1;
+        };
+        EXPECT_TRUE(columnsFill());
+        long shifted = -1;
+        for (long item = 0; item < fields->GetItemCount(); ++item)
+            if (fields->GetItemText(item, last).Contains(spanish ? "derecha" : "right"))
+                shifted = item;
+        ASSERT_GE(shifted, 0);
+
+        // Narrowed until the meaning no longer fits: its tip shows it whole.
+        DragSash(Lower(), wxPoint(panel()->GetSize().x - 300, 0));
+        ASSERT_TRUE(WaitFor([&] { return panel()->GetSize().x < 320 && columnsFill(); }));
+        const wxString meaning = fields->GetItemText(shifted, last);
+        ASSERT_GT(fields->GetTextExtent(meaning).x, fields->GetColumnWidth(last));
+        wxRect cell;
+        ASSERT_TRUE(fields->GetSubItemRect(shifted, last, cell));
+        wxWindow* rows = panel()->GetRowsWindow();
+        // The list gives cells in its own coordinates, header included.
+        sim.MouseMove(fields->ClientToScreen(cell.GetPosition() + wxPoint(20, cell.height / 2)));
+        EXPECT_TRUE(WaitFor([&] { return rows->GetToolTipText() == meaning; }))
+            << rows->GetToolTipText();
+        // A value that fits has no tip.
+        wxRect value;
+        ASSERT_TRUE(fields->GetSubItemRect(shifted, 2, value));
+        sim.MouseMove(fields->ClientToScreen(value.GetPosition() + wxPoint(5, value.height / 2)));
+        EXPECT_TRUE(WaitFor([&] { return rows->GetToolTipText().empty(); }));
+    });
+}
+
+TEST_F(MainWindowLayout, StartingAndHidingAndShowingThePanelLeaveTheToolkitSilent)
+{
+    StderrCapture capture;
+    Open();
+    ShowProgram("program p\nr1 = r1 + 0, lsr\nend\n");
+    for (int i = 0; i < 6; ++i) {
+        wxCommandEvent toggle(wxEVT_MENU, ID_MICROINSTRUCTION);
+        frame->ProcessWindowEvent(toggle);
+        PumpEvents(150);
+    }
+    const std::string said = capture.Stop();
+    EXPECT_EQ(said.find("CRITICAL"), std::string::npos) << said;
+    EXPECT_EQ(said.find("pixman"), std::string::npos) << said;
+    EXPECT_TRUE(panel()->IsShownOnScreen());
+}
+
+TEST_F(MainWindowLayout, StatusFieldsHoldTheirLongestTextsInEnglishAndInSpanish)
+{
+    InEachLanguage([&](bool) {
+        Stc* editor = frame->GetEditor();
+        wxString text;
+        for (int line = 0; line < 10500; ++line)
+            text += "        nop;\n";
+        editor->SetText(text);
+        editor->GotoPos(editor->PositionFromLine(10499) + 7);
+        wxStatusBar* bar = frame->GetStatusBar();
+        ASSERT_TRUE(WaitFor([&] { return bar->GetStatusText(1).Contains("10499"); }));
+        for (const bool overtype : {false, true}) {
+            editor->SetOvertype(overtype);
+            ASSERT_TRUE(WaitFor([&] {
+                return bar->GetStatusText(2) == (overtype ? _("Overwrite") : _("Insert")); }));
+            for (int field : {1, 2}) {
+                wxRect rect;
+                ASSERT_TRUE(bar->GetFieldRect(field, rect));
+                // The last field also holds the size grip.
+                const int room = rect.width - (field == 2 ? bar->GetSize().y : 0);
+                EXPECT_LE(bar->GetTextExtent(bar->GetStatusText(field)).x + 4, room)
+                    << bar->GetStatusText(field);
+            }
+        }
+    });
 }

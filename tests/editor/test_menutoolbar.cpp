@@ -1,6 +1,7 @@
 // The menu toolbar driven with real pointer and keyboard input in a main
 // window: menus by click, by pointer and arrow switching, by Alt and F10,
-// the underlines, the notifications to the frame and the radio marks.
+// the underlines, the notifications to the frame, the radio marks and the
+// check items.
 #include <gtest/gtest.h>
 
 #include <gtk/gtk.h>
@@ -15,6 +16,8 @@
 #include <wx/uiaction.h>
 
 #include "guitest.h"
+#include "microinstructionpanel.h"
+#include "spanishlocale.h"
 #include "mainframe.h"
 #include "menutoolbar.h"
 #include "stc.h"
@@ -80,6 +83,10 @@ protected:
         sim.KeyDown(WXK_ALT);
         sim.KeyUp(WXK_ALT);
     }
+
+    // Chooses a check item through the menu toolbar, by mouse or by keys;
+    // returns the mark it showed when its menu opened.
+    bool ChooseMenuCheckItem(int menu, wxMenuItem* item, bool byKeyboard);
 
     MainFrame* frame = nullptr;
     wxMenuToolbar* bar = nullptr;
@@ -457,4 +464,105 @@ TEST_F(MenuToolbarTest, TitlesRestWhileTheChosenCommandShowsItsDialog)
         PumpEvents(100);
     }
     ResetConfig();
+}
+
+namespace {
+// Whether the frame's state behind a check item is on, by what the user sees.
+bool CheckItemStateOn(MainFrame* frame, int id)
+{
+    MicroinstructionPanel* panel = frame->GetMicroinstructionPanel();
+    switch (id) {
+    case ID_CHECK_WHILE_TYPING: return panel->GetState() != MicroinstructionPanel::State::Off;
+    case ID_MICROINSTRUCTION: return panel->IsShownOnScreen();
+    default: ADD_FAILURE() << "no state known for check item " << id; return false;
+    }
+}
+}
+
+bool MenuToolbarTest::ChooseMenuCheckItem(int menu, wxMenuItem* item, bool byKeyboard)
+{
+    bool shown = false;
+    GtkWidget* pressedOn = nullptr;
+    const std::string failed = RunSteps({
+        {"start", nullptr, [&] {
+             if (!byKeyboard) {
+                 sim.MouseMove(Title(menu));
+                 sim.MouseClick();
+                 return;
+             }
+             const wxString title = bar->GetMenuBar()->GetMenuLabel(menu);
+             Key(wxTolower(title[title.Find('&') + 1]), wxMOD_ALT);
+         }},
+        {"menu open", [&] { return IsOpen(menu); }, [&] {
+             // The mark shows the frame's state, native and ours alike.
+             shown = item->IsChecked();
+             EXPECT_EQ(shown, CheckItemStateOn(frame, item->GetId()));
+             EXPECT_EQ(shown, bool(gtk_check_menu_item_get_active(
+                                  GTK_CHECK_MENU_ITEM(item->GetMenuItem()))));
+             if (!byKeyboard) {
+                 sim.MouseMove(ItemCentre(item));
+                 sim.MouseClick();
+             }
+         }},
+        {"item chosen", [&] {
+             if (!byKeyboard || OpenMenu() != menu)
+                 return true;
+             // Down, one step at a time, until the item is selected.
+             GtkWidget* selected =
+                 gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(GtkMenu(menu)));
+             if (selected == item->GetMenuItem()) {
+                 Key(WXK_RETURN);
+                 return true;
+             }
+             if (selected != pressedOn) {
+                 pressedOn = selected;
+                 Key(WXK_DOWN);
+             }
+             return false;
+         }, nullptr},
+        {"menu closed", [&] { return OpenMenu() == -1 && !gtk_grab_get_current(); }, nullptr},
+    });
+    EXPECT_EQ(failed, "");
+    PumpEvents(50);
+    return shown;
+}
+
+TEST_F(MenuToolbarTest, EveryCheckItemTogglesByMouseAndByKeyboardInBothLanguages)
+{
+    auto toggleEveryCheckItem = [&] {
+        wxMenuBar* menus = bar->GetMenuBar();
+        int found = 0;
+        for (size_t menu = 0; menu < menus->GetMenuCount(); ++menu) {
+            for (wxMenuItem* item : menus->GetMenu(menu)->GetMenuItems()) {
+                if (item->GetKind() != wxITEM_CHECK)
+                    continue;
+                ++found;
+                for (const bool byKeyboard : {false, true}) {
+                    SCOPED_TRACE(item->GetItemLabelText() + (byKeyboard ? " by keys" : " mouse"));
+                    // Off, on, off by mouse; on, off, on by keyboard.
+                    for (int round = 0; round < 3; ++round) {
+                        const bool shown = ChooseMenuCheckItem(int(menu), item, byKeyboard);
+                        EXPECT_EQ(CheckItemStateOn(frame, item->GetId()), !shown)
+                            << "round " << round;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(found, 2);
+    };
+
+    toggleEveryCheckItem();
+    CloseMainFrame(frame);
+    {
+        SpanishLocale spanish;
+        ASSERT_TRUE(spanish.loaded);
+        frame = OpenMainFrame();
+        bar = frame->GetMenuToolbar();
+        EXPECT_EQ(bar->GetMenuBar()->GetMenuLabelText(ASSEMBLER_MENU), "Ensamblador");
+        toggleEveryCheckItem();
+        CloseMainFrame(frame);
+    }
+    frame = OpenMainFrame();
+    bar = frame->GetMenuToolbar();
+    editor = frame->GetEditor();
 }
