@@ -7,19 +7,16 @@
 #include <wx/config.h>
 #include <wx/filename.h>
 #include <wx/fs_zip.h>
-#include <wx/html/helpctrl.h>
+#include <wx/init.h>
 #include <wx/log.h>
 
 #include "commandline.h"
-#include "languagefolder.h"
 #include "mainframe.h"
 #include "programpath.h"
 #include "settingsstore.h"
 
 namespace {
-const char* const kHelpBook = "kestrel.htb";
 const char* const kCatalogFolder = "Lang";
-const char* const kHelpSettings = "Kestrel-help.conf";
 }
 
 bool App::OnInit()
@@ -39,6 +36,36 @@ bool App::OnInit()
     return true;
 }
 
+int App::AnswerCommandLine(int argc, char** argv)
+{
+    if (!CommandLine::NeedsAnswer(argc, argv))
+        return -1;
+    // Only the toolkit's base, which needs no display: the answer must come
+    // on any terminal. The real application is created afterwards.
+    const wxAppInitializerFunction createApp = wxApp::GetInitializerFunction();
+    wxApp::SetInitializerFunction(nullptr);
+    int exitCode = -1;
+    {
+        wxInitializer base(argc, argv);
+        if (base.IsOk()) {
+            wxTheApp->SetVendorName("Droslin");
+            wxTheApp->SetAppName("Kestrel");
+            SettingsStore::Open();
+            {
+                wxLocale locale;
+                InitLocale(locale);
+                CommandLine commandLine;
+                commandLine.Parse(wxTheApp->argv.GetArguments(), std::cout, std::cerr);
+                if (!commandLine.ShouldRun())
+                    exitCode = commandLine.GetExitCode();
+            }
+            SettingsStore::Close();
+        }
+    }
+    wxApp::SetInitializerFunction(createApp);
+    return exitCode;
+}
+
 int App::OnRun()
 {
     if (earlyExitCode >= 0)
@@ -48,10 +75,7 @@ int App::OnRun()
 
 int App::OnExit()
 {
-    delete helpController;
-    helpController = nullptr;
-    SettingsStore::Discard(helpSettings);
-    helpSettings = nullptr;
+    help.Close();
     SettingsStore::Close();
     return wxApp::OnExit();
 }
@@ -64,39 +88,24 @@ void App::PrepareRuntime()
     SettingsStore::Open();
     wxInitAllImageHandlers();
     wxFileSystem::AddHandler(new wxZipFSHandler);
-    // The help window's texts come from the catalogs: locale first.
-    InitLocale();
-    LoadHelpBook(locale.GetLanguage());
-}
-
-wxFileName App::HelpBookFor(int language)
-{
-    // A translated book lives with the language's catalogs.
-    const wxFileName translated =
-        FindInLanguageFolder(GetDataDir() + "/" + kCatalogFolder, language, kHelpBook);
-    if (translated.IsOk())
-        return translated;
-    return wxFileName(GetDataDir(), kHelpBook);
+    InitLocale(locale);
+    // Read only when asked for: the window must come up first.
+    help.SetLanguage(locale.GetLanguage());
 }
 
 void App::LoadHelpBook(int language)
 {
-    if (helpController) {
-        helpController->Quit();
-        delete helpController;
-    }
-    helpController = new wxHtmlHelpController(wxHF_DEFAULT_STYLE);
-    // The help window's size and fonts are its own business, not the
-    // editor's settings.
-    if (helpSettings == nullptr)
-        helpSettings = SettingsStore::OpenSideStore(kHelpSettings);
-    helpController->UseConfig(helpSettings);
-    const wxFileName book = HelpBookFor(language);
-    // A missing book must not stop start-up; F1 reports it when asked.
-    if (book.FileExists()) {
-        wxLogNull quiet;
-        helpController->Initialize(book.GetFullPath());
-    }
+    help.SetLanguage(language);
+}
+
+void App::ShowHelp(wxWindow* over)
+{
+    help.Display(over);
+}
+
+void App::CloseHelp()
+{
+    help.Close();
 }
 
 void App::TranslateToolkitTexts(int language)
@@ -113,7 +122,7 @@ void App::TranslateToolkitTexts(int language)
         setlocale(LC_MESSAGES, "C.UTF-8");
 }
 
-void App::InitLocale()
+void App::InitLocale(wxLocale& locale)
 {
     wxLocale::AddCatalogLookupPathPrefix(GetDataDir() + "/" + kCatalogFolder);
 
