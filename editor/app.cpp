@@ -3,20 +3,24 @@
 #include <clocale>
 #include <cstring>
 #include <iostream>
+#include <memory>
 
 #include <wx/config.h>
 #include <wx/filename.h>
 #include <wx/fs_zip.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/timer.h>
 
 #include "commandline.h"
+#include "dialogplacement.h"
 #include "mainframe.h"
 #include "programpath.h"
 #include "settingsstore.h"
 
 namespace {
 const char* const kCatalogFolder = "Lang";
+const int kMessageHoldMs = 2000;
 }
 
 bool App::OnInit()
@@ -31,9 +35,34 @@ bool App::OnInit()
     }
     MainFrame* frame = new MainFrame(nullptr);
     frame->Show(true);
+    HoldMessagesUntilPlaced(frame);
     if (!commandLine.GetFile().empty())
         frame->OpenStartupFile(commandLine.GetFile());
     return true;
+}
+
+void App::HoldMessagesUntilPlaced(wxFrame* frame)
+{
+    // A message box is centred on the main window, which the toolkit takes
+    // to be at the screen's corner until the window manager has placed it:
+    // messages from start-up (a file that cannot be read) wait for that,
+    // or for a while when no window manager ever activates the window.
+    wxLog::Suspend();
+    auto resumed = std::make_shared<bool>(false);
+    auto resume = [resumed] {
+        if (!*resumed) {
+            *resumed = true;
+            wxLog::Resume();
+        }
+    };
+    frame->Bind(wxEVT_ACTIVATE, [resume](wxActivateEvent& event) {
+        if (event.GetActive())
+            resume();
+        event.Skip();
+    });
+    auto timer = std::make_shared<wxTimer>();
+    timer->Bind(wxEVT_TIMER, [resume, timer](wxTimerEvent&) { resume(); });
+    timer->StartOnce(kMessageHoldMs);
 }
 
 int App::AnswerCommandLine(int argc, char** argv)
@@ -89,6 +118,7 @@ void App::PrepareRuntime()
     wxInitAllImageHandlers();
     wxFileSystem::AddHandler(new wxZipFSHandler);
     InitLocale(locale);
+    DialogPlacement::Install();
     // Read only when asked for: the window must come up first.
     help.SetLanguage(locale.GetLanguage());
 }

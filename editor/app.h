@@ -9,6 +9,7 @@
 
 #include "helpwindow.h"
 
+class wxFrame;
 class wxHtmlHelpController;
 
 class App : public wxApp {
@@ -40,6 +41,7 @@ public:
 
 private:
     static void InitLocale(wxLocale& locale);
+    static void HoldMessagesUntilPlaced(wxFrame* frame);
     static void TranslateToolkitTexts(int language);
 
     wxLocale locale;
