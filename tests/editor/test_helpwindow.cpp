@@ -34,7 +34,10 @@ protected:
     {
         if (wxFileName::FileExists(HelpSettingsPath()))
             wxRemoveFile(HelpSettingsPath());
-        // The book of the interface language, not yet read.
+        // No stored main window geometry, which would take the window back
+        // from where the test puts it; and the book of the interface
+        // language, not yet read.
+        ResetConfig();
         wxGetApp().LoadHelpBook(wxGetApp().GetLocale().GetLanguage());
         frame = OpenMainFrame();
         frame->SetSize(placed);
@@ -78,7 +81,7 @@ TEST_F(HelpWindowTest, OpensCentredOnTheMainWindowWithTheChaptersListed)
     wxHtmlHelpFrame* help = OpenHelp();
     ASSERT_NE(nullptr, help);
     const wxRect work = wxDisplay(wxDisplay::GetFromWindow(frame)).GetClientArea();
-    const wxRect expected = HelpWindow::DefaultRect(frame->GetRect());
+    const wxRect expected = HelpWindow::DefaultRect(placed);
     EXPECT_EQ(work.width * 2 / 3, expected.width);
     EXPECT_EQ(work.height * 2 / 3, expected.height);
     EXPECT_TRUE(SettlesAt(help, expected))
@@ -108,7 +111,7 @@ TEST_F(HelpWindowTest, GeometryIsKeptInItsOwnFileAndFittedToTheScreen)
     wxHtmlHelpFrame* help = OpenHelp();
     ASSERT_NE(nullptr, help);
     // The opening geometry is pressed on the window manager for a while.
-    ASSERT_TRUE(SettlesAt(help, HelpWindow::DefaultRect(frame->GetRect())));
+    ASSERT_TRUE(SettlesAt(help, HelpWindow::DefaultRect(placed)));
     PumpEvents(2700);
     const wxRect moved(60, 50, 640, 420);
     help->SetSize(moved);
