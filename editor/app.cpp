@@ -60,9 +60,9 @@ void App::HoldMessagesUntilPlaced(wxFrame* frame)
             resume();
         event.Skip();
     });
-    auto timer = std::make_shared<wxTimer>();
-    timer->Bind(wxEVT_TIMER, [resume, timer](wxTimerEvent&) { resume(); });
-    timer->StartOnce(kMessageHoldMs);
+    messageHold = std::make_unique<wxTimer>();
+    messageHold->Bind(wxEVT_TIMER, [resume](wxTimerEvent&) { resume(); });
+    messageHold->StartOnce(kMessageHoldMs);
 }
 
 int App::AnswerCommandLine(int argc, char** argv)
@@ -104,6 +104,7 @@ int App::OnRun()
 
 int App::OnExit()
 {
+    messageHold.reset();
     help.Close();
     SettingsStore::Close();
     return wxApp::OnExit();
@@ -165,6 +166,8 @@ void App::InitLocale(wxLocale& locale)
         locale.AddCatalog("messages");
         TranslateToolkitTexts(locale.GetLanguage());
     } else {
-        locale.Init(wxLANGUAGE_ENGLISH, wxLOCALE_LOAD_DEFAULT);
+        // The texts are written in English: there is no catalog to look for,
+        // and the search through every catalog folder costs the start.
+        locale.Init(wxLANGUAGE_ENGLISH, wxLOCALE_DONT_LOAD_DEFAULT);
     }
 }

@@ -4,13 +4,17 @@
 #ifndef KESTREL_APP_H
 #define KESTREL_APP_H
 
+#include <memory>
+
 #include <wx/app.h>
 #include <wx/intl.h>
+#include <wx/timer.h>
 
 #include "helpwindow.h"
 
 class wxFrame;
 class wxHtmlHelpController;
+
 
 class App : public wxApp {
 public:
@@ -41,11 +45,14 @@ public:
 
 private:
     static void InitLocale(wxLocale& locale);
-    static void HoldMessagesUntilPlaced(wxFrame* frame);
+    void HoldMessagesUntilPlaced(wxFrame* frame);
     static void TranslateToolkitTexts(int language);
 
     wxLocale locale;
     HelpWindow help;
+    // Ends the wait for the main window's placement when no window manager
+    // ever reports it.
+    std::unique_ptr<wxTimer> messageHold;
     // Set when the command line was answered (--help) or refused: the
     // program ends with this code without showing a window.
     int earlyExitCode = -1;
