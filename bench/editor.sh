@@ -1,5 +1,7 @@
 #!/bin/sh
 # Kestrel's costs side by side, in real windows on a private X server:
+#   startup    from starting the program to its window on the screen,
+#              against Geany (apt-get install geany; needed for this part);
 #   open       a 1,000,000-line source against the bare editor control
 #              taking its bytes (plus start-up), and against Geany when
 #              it is installed (it is not needed otherwise);
@@ -10,14 +12,14 @@
 #              4,096 instructions, 500 errors and none;
 #   flood      peak memory while tarnic floods its output on 2 and 20 MB
 #              sources full of "#".
-# Usage: bench/editor.sh [build folder] [open|keystroke|longline|assemble|flood ...]
+# Usage: bench/editor.sh [build folder] [startup|open|keystroke|longline|assemble|flood ...]
 set -e
 cd "$(dirname "$0")/.."
 build=${1:-build}
 [ $# -gt 0 ] && shift
-parts=${*:-open keystroke longline assemble flood}
+parts=${*:-startup open keystroke longline assemble flood}
 if [ -z "$KESTREL_BENCH_INNER" ]; then
-    cmake --build "$build" --target editor_bench >/dev/null
+    cmake --build "$build" --target editor_bench Kestrel >/dev/null
     export KESTREL_BENCH_INNER=1
     exec tests/editor/with-display.sh sh "$0" "$build" $parts
 fi
@@ -27,12 +29,46 @@ trap 'rm -rf "$work"' EXIT
 # Settings of the run stay out of the user's.
 export HOME="$work" XDG_CONFIG_HOME="$work/config"
 
+# Milliseconds from starting the command to its first window on the
+# screen, the median of 9 starts, each with settings of its own. The
+# program is then ended.
+startup_ms() {
+    times=""
+    for i in 1 2 3 4 5 6 7 8 9; do
+        rm -rf "$work/start" && mkdir -p "$work/start/config"
+        s=$(date +%s%N)
+        HOME="$work/start" XDG_CONFIG_HOME="$work/start/config" "$@" >/dev/null 2>&1 &
+        pid=$!
+        tries=0
+        until xdotool search --onlyvisible --pid $pid >/dev/null 2>&1; do
+            tries=$((tries + 1))
+            [ $tries -lt 5000 ] || { echo "no window from $1" >&2; kill $pid; return 1; }
+            sleep 0.002
+        done
+        e=$(date +%s%N)
+        kill $pid 2>/dev/null || true
+        wait $pid 2>/dev/null || true
+        times="$times $(( (e - s) / 1000000 ))"
+    done
+    echo $times | tr ' ' '\n' | sort -n | sed -n 5p
+}
+
 awk -v n=1000000 -v labels=20000 -f bench/gen_source.awk > "$work/long.src"
 awk -v n=100 -v labels=10 -f bench/gen_source.awk > "$work/short.src"
 echo "long source: $(wc -l < "$work/long.src") lines, $(wc -c < "$work/long.src") bytes"
 
 for part in $parts; do
     case $part in
+    startup)
+        kestrel=$(startup_ms "$build/bin/Kestrel")
+        if command -v geany >/dev/null; then
+            geany=$(startup_ms geany --new-instance --no-session --config="$work/start/geany")
+            awk -v k="$kestrel" -v g="$geany" 'BEGIN {
+                printf "startup: Kestrel %d ms, Geany %d ms to show the window; ratio Kestrel/Geany %.2f (target at most 0.55)\n", k, g, k / g }'
+        else
+            echo "startup: Kestrel $kestrel ms to show the window; Geany is not installed (apt-get install geany)"
+        fi
+        ;;
     open)
         "$bench" open "$work/long.src" | tee "$work/open.txt"
         if command -v geany >/dev/null; then

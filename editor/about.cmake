@@ -1,9 +1,10 @@
-# Credits of the About box, set per build. An empty institution line means
-# the built-in one; an empty web address means the user guide installed
-# beside the program, so that the link works offline.
-set(KESTREL_DEVELOPER "Kestrel developers" CACHE STRING "Developer named in the About box")
-set(KESTREL_SUPERVISOR1 "Vessa II course staff" CACHE STRING "First supervisor named in the About box")
-set(KESTREL_SUPERVISOR2 "Kestrel maintainers" CACHE STRING "Second supervisor named in the About box")
+# Credits of the About box, set per build. An empty name or institution
+# line means the built-in one, shown in the interface language; an empty web
+# address means the user guide installed beside the program, so that the
+# link works offline.
+set(KESTREL_DEVELOPER "" CACHE STRING "Developer named in the About box")
+set(KESTREL_SUPERVISOR1 "" CACHE STRING "First supervisor named in the About box")
+set(KESTREL_SUPERVISOR2 "" CACHE STRING "Second supervisor named in the About box")
 set(KESTREL_INSTITUTION "" CACHE STRING "Institution line of the About box")
 set(KESTREL_WEBSITE "" CACHE STRING "Web address opened from the About box")
 

@@ -14,16 +14,16 @@
 #include "programpath.h"
 #include "resources.h"
 
-// Credits are build settings (see the KESTREL_* cache variables); these
-// defaults apply when a build does not set them.
+// Credits are build settings (see the KESTREL_* cache variables); empty
+// ones mean the built-in credits.
 #ifndef KESTREL_DEVELOPER
-#define KESTREL_DEVELOPER "Kestrel developers"
+#define KESTREL_DEVELOPER ""
 #endif
 #ifndef KESTREL_SUPERVISOR1
-#define KESTREL_SUPERVISOR1 "Vessa II course staff"
+#define KESTREL_SUPERVISOR1 ""
 #endif
 #ifndef KESTREL_SUPERVISOR2
-#define KESTREL_SUPERVISOR2 "Kestrel maintainers"
+#define KESTREL_SUPERVISOR2 ""
 #endif
 #ifndef KESTREL_INSTITUTION
 #define KESTREL_INSTITUTION ""
@@ -35,13 +35,16 @@
 namespace {
 
 const wxSize kDialogSize(383, 350);
-const char* const kDefaultInstitution = wxTRANSLATE("Computer architecture teaching tools");
 const char* const kGuidePage = "guide/index.html";
 
-wxString InstitutionLine()
+// The built-in credits name roles rather than people, so they are
+// translated; so is a configured text that the catalog happens to know
+// (a build that kept the former defaults). A person's name is not in it
+// and shows as it is.
+wxStaticText* CreditText(wxWindow* box, const wxString& configured, const char* builtIn)
 {
-    const wxString configured = KESTREL_INSTITUTION;
-    return wxGetTranslation(configured.empty() ? wxString(kDefaultInstitution) : configured);
+    return new wxStaticText(box, wxID_ANY,
+                            wxGetTranslation(configured.empty() ? wxString(builtIn) : configured));
 }
 
 } // namespace
@@ -102,7 +105,7 @@ void DAbout::AddPeople(wxSizer* credits, wxWindow* box, const wxFont& bold)
     wxStaticText* developedBy = new wxStaticText(box, wxID_ANY, _("Developed by:"));
     developedBy->SetFont(bold);
     developer->Add(developedBy, 0, wxALL, 5);
-    developer->Add(new wxStaticText(box, wxID_ANY, KESTREL_DEVELOPER), 0,
+    developer->Add(CreditText(box, KESTREL_DEVELOPER, wxTRANSLATE("Kestrel developers")), 0,
                    wxLEFT | wxRIGHT | wxBOTTOM, 5);
     row->Add(developer, 1, wxRIGHT, 5);
 
@@ -110,8 +113,10 @@ void DAbout::AddPeople(wxSizer* credits, wxWindow* box, const wxFont& bold)
     wxStaticText* directedBy = new wxStaticText(box, wxID_ANY, _("Directed by:"));
     directedBy->SetFont(bold);
     supervisors->Add(directedBy, 0, wxALL, 5);
-    supervisors->Add(new wxStaticText(box, wxID_ANY, KESTREL_SUPERVISOR1), 0, wxLEFT, 5);
-    supervisors->Add(new wxStaticText(box, wxID_ANY, KESTREL_SUPERVISOR2), 0, wxALL, 5);
+    supervisors->Add(CreditText(box, KESTREL_SUPERVISOR1, wxTRANSLATE("Vessa II course staff")),
+                     0, wxLEFT, 5);
+    supervisors->Add(CreditText(box, KESTREL_SUPERVISOR2, wxTRANSLATE("Kestrel maintainers")),
+                     0, wxALL, 5);
     row->Add(supervisors, 1, wxLEFT, 5);
 
     credits->Add(row, 0, wxALIGN_CENTER_HORIZONTAL);
@@ -137,6 +142,7 @@ void DAbout::AddCredits(wxSizer* credits, wxWindow* box)
                  wxALIGN_CENTER_HORIZONTAL | wxTOP, 15);
     credits->Add(new wxStaticText(box, wxID_ANY, _("Computer Science")), 0,
                  wxALIGN_CENTER_HORIZONTAL | wxTOP, 5);
-    credits->Add(new wxStaticText(box, wxID_ANY, InstitutionLine()), 0,
+    credits->Add(CreditText(box, KESTREL_INSTITUTION,
+                                 wxTRANSLATE("Computer architecture teaching tools")), 0,
                  wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
 }

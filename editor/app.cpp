@@ -3,24 +3,25 @@
 #include <clocale>
 #include <cstring>
 #include <iostream>
+#include <memory>
 
 #include <wx/config.h>
 #include <wx/filename.h>
 #include <wx/fs_zip.h>
-#include <wx/html/helpctrl.h>
+#include <wx/init.h>
 #include <wx/log.h>
+#include <wx/timer.h>
 
 #include "commandline.h"
+#include "dialogplacement.h"
 #include "inplacebackup.h"
-#include "languagefolder.h"
 #include "mainframe.h"
 #include "programpath.h"
 #include "settingsstore.h"
 
 namespace {
-const char* const kHelpBook = "kestrel.htb";
 const char* const kCatalogFolder = "Lang";
-const char* const kHelpSettings = "Kestrel-help.conf";
+const int kMessageHoldMs = 2000;
 }
 
 bool App::OnInit()
@@ -35,12 +36,67 @@ bool App::OnInit()
     }
     MainFrame* frame = new MainFrame(nullptr);
     frame->Show(true);
+    HoldMessagesUntilPlaced(frame);
     SettingsStore::ReportSetAside();
     // Before any file is opened: the one to open may be the damaged one.
     InPlaceBackup::OfferRestore(frame);
     if (!commandLine.GetFile().empty())
         frame->OpenStartupFile(commandLine.GetFile());
     return true;
+}
+
+void App::HoldMessagesUntilPlaced(wxFrame* frame)
+{
+    // A message box is centred on the main window, which the toolkit takes
+    // to be at the screen's corner until the window manager has placed it:
+    // messages from start-up (a file that cannot be read) wait for that,
+    // or for a while when no window manager ever activates the window.
+    wxLog::Suspend();
+    auto resumed = std::make_shared<bool>(false);
+    auto resume = [resumed] {
+        if (!*resumed) {
+            *resumed = true;
+            wxLog::Resume();
+        }
+    };
+    frame->Bind(wxEVT_ACTIVATE, [resume](wxActivateEvent& event) {
+        if (event.GetActive())
+            resume();
+        event.Skip();
+    });
+    messageHold = std::make_unique<wxTimer>();
+    messageHold->Bind(wxEVT_TIMER, [resume](wxTimerEvent&) { resume(); });
+    messageHold->StartOnce(kMessageHoldMs);
+}
+
+int App::AnswerCommandLine(int argc, char** argv)
+{
+    if (!CommandLine::NeedsAnswer(argc, argv))
+        return -1;
+    // Only the toolkit's base, which needs no display: the answer must come
+    // on any terminal. The real application is created afterwards.
+    const wxAppInitializerFunction createApp = wxApp::GetInitializerFunction();
+    wxApp::SetInitializerFunction(nullptr);
+    int exitCode = -1;
+    {
+        wxInitializer base(argc, argv);
+        if (base.IsOk()) {
+            wxTheApp->SetVendorName("Droslin");
+            wxTheApp->SetAppName("Kestrel");
+            SettingsStore::Open();
+            {
+                wxLocale locale;
+                InitLocale(locale);
+                CommandLine commandLine;
+                commandLine.Parse(wxTheApp->argv.GetArguments(), std::cout, std::cerr);
+                if (!commandLine.ShouldRun())
+                    exitCode = commandLine.GetExitCode();
+            }
+            SettingsStore::Close();
+        }
+    }
+    wxApp::SetInitializerFunction(createApp);
+    return exitCode;
 }
 
 int App::OnRun()
@@ -52,10 +108,8 @@ int App::OnRun()
 
 int App::OnExit()
 {
-    delete helpController;
-    helpController = nullptr;
-    SettingsStore::Discard(helpSettings);
-    helpSettings = nullptr;
+    messageHold.reset();
+    help.Close();
     SettingsStore::Close();
     return wxApp::OnExit();
 }
@@ -68,39 +122,25 @@ void App::PrepareRuntime()
     SettingsStore::Open();
     wxInitAllImageHandlers();
     wxFileSystem::AddHandler(new wxZipFSHandler);
-    // The help window's texts come from the catalogs: locale first.
-    InitLocale();
-    LoadHelpBook(locale.GetLanguage());
-}
-
-wxFileName App::HelpBookFor(int language)
-{
-    // A translated book lives with the language's catalogs.
-    const wxFileName translated =
-        FindInLanguageFolder(GetDataDir() + "/" + kCatalogFolder, language, kHelpBook);
-    if (translated.IsOk())
-        return translated;
-    return wxFileName(GetDataDir(), kHelpBook);
+    InitLocale(locale);
+    DialogPlacement::Install();
+    // Read only when asked for: the window must come up first.
+    help.SetLanguage(locale.GetLanguage());
 }
 
 void App::LoadHelpBook(int language)
 {
-    if (helpController) {
-        helpController->Quit();
-        delete helpController;
-    }
-    helpController = new wxHtmlHelpController(wxHF_DEFAULT_STYLE);
-    // The help window's size and fonts are its own business, not the
-    // editor's settings.
-    if (helpSettings == nullptr)
-        helpSettings = SettingsStore::OpenSideStore(kHelpSettings);
-    helpController->UseConfig(helpSettings);
-    const wxFileName book = HelpBookFor(language);
-    // A missing book must not stop start-up; F1 reports it when asked.
-    if (book.FileExists()) {
-        wxLogNull quiet;
-        helpController->Initialize(book.GetFullPath());
-    }
+    help.SetLanguage(language);
+}
+
+void App::ShowHelp(wxWindow* over)
+{
+    help.Display(over);
+}
+
+void App::CloseHelp()
+{
+    help.Close();
 }
 
 void App::TranslateToolkitTexts(int language)
@@ -117,7 +157,7 @@ void App::TranslateToolkitTexts(int language)
         setlocale(LC_MESSAGES, "C.UTF-8");
 }
 
-void App::InitLocale()
+void App::InitLocale(wxLocale& locale)
 {
     wxLocale::AddCatalogLookupPathPrefix(GetDataDir() + "/" + kCatalogFolder);
 
@@ -130,6 +170,8 @@ void App::InitLocale()
         locale.AddCatalog("messages");
         TranslateToolkitTexts(locale.GetLanguage());
     } else {
-        locale.Init(wxLANGUAGE_ENGLISH, wxLOCALE_LOAD_DEFAULT);
+        // The texts are written in English: there is no catalog to look for,
+        // and the search through every catalog folder costs the start.
+        locale.Init(wxLANGUAGE_ENGLISH, wxLOCALE_DONT_LOAD_DEFAULT);
     }
 }

@@ -4,12 +4,17 @@
 #ifndef KESTREL_APP_H
 #define KESTREL_APP_H
 
-#include <wx/app.h>
-#include <wx/filename.h>
-#include <wx/intl.h>
+#include <memory>
 
-class wxConfigBase;
+#include <wx/app.h>
+#include <wx/intl.h>
+#include <wx/timer.h>
+
+#include "helpwindow.h"
+
+class wxFrame;
 class wxHtmlHelpController;
+
 
 class App : public wxApp {
 public:
@@ -18,24 +23,36 @@ public:
     int OnExit() override;
 
     wxLocale& GetLocale() { return locale; }
-    wxHtmlHelpController* GetHelpController() { return helpController; }
+    // The help book, read on first use.
+    wxHtmlHelpController* GetHelpController() { return help.Controller(); }
+    bool IsHelpLoaded() const { return help.IsLoaded(); }
+    // Opens the help window centred on over, the main window.
+    void ShowHelp(wxWindow* over);
+    void CloseHelp();
+
+    // Answers --help, --version and a wrong command line on the terminal
+    // before the toolkit opens the display; returns the exit code, or -1
+    // when the program is to start.
+    static int AnswerCommandLine(int argc, char** argv);
 
     // Everything OnInit does before the main window exists; the tests run
     // it on their own and build windows as they need them.
     void PrepareRuntime();
 
-    // Replaces the help controller by one holding the book in the given
-    // language (a wxLanguage), or the English book when it has none.
+    // Help shows the book in the given language (a wxLanguage), or the
+    // English book when it has none; a book already read is dropped.
     void LoadHelpBook(int language);
 
 private:
-    static wxFileName HelpBookFor(int language);
-    void InitLocale();
-    void TranslateToolkitTexts(int language);
+    static void InitLocale(wxLocale& locale);
+    void HoldMessagesUntilPlaced(wxFrame* frame);
+    static void TranslateToolkitTexts(int language);
 
     wxLocale locale;
-    wxHtmlHelpController* helpController = nullptr;
-    wxConfigBase* helpSettings = nullptr;
+    HelpWindow help;
+    // Ends the wait for the main window's placement when no window manager
+    // ever reports it.
+    std::unique_ptr<wxTimer> messageHold;
     // Set when the command line was answered (--help) or refused: the
     // program ends with this code without showing a window.
     int earlyExitCode = -1;

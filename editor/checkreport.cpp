@@ -12,6 +12,7 @@
 
 namespace {
 
+// Untranslated: tarnic's own words, looked for in its output.
 const char* const kParseError = "parse error";
 // More marks than this help nobody read the text, and a file full of stray
 // characters would otherwise make millions of them.

@@ -1,13 +1,9 @@
 #include "commandline.h"
 
-#include <string>
 #include <vector>
 
-#include <wx/cmdline.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/log.h>
-#include <wx/msgout.h>
 
 namespace {
 
@@ -18,69 +14,64 @@ void Write(std::ostream& stream, const wxString& text)
     stream.write(bytes.data(), static_cast<std::streamsize>(bytes.length()));
 }
 
-// The parser reports its errors through the message output; collects them
-// so they go to our error stream with the usage.
-class CollectedOutput : public wxMessageOutput {
-public:
-    wxString text;
-
-protected:
-    void Output(const wxString& str) override { text += str; }
-};
-
-void Describe(wxCmdLineParser& parser)
+bool IsOption(const wxString& arg)
 {
-    parser.AddSwitch("h", "help", _("show this help and exit"), wxCMD_LINE_OPTION_HELP);
-    parser.AddLongSwitch("version", _("show the program's version and exit"));
-    parser.AddParam(_("source file"), wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
-    parser.SetLogo(_("Kestrel: editor for Vessa II microprograms.\n"
-                     "A file that does not exist yet is created when it is saved.\n"
-                     "Write -- before a file name that begins with a dash."));
+    return arg.length() > 1 && arg[0] == '-';
+}
+
+wxString OptionLine(const wxString& names, const wxString& description)
+{
+    // The names are the same in every language, so one width fits them all.
+    return wxString::Format("  %-14s%s\n", names, description);
+}
+
+wxString Usage()
+{
+    return _("Usage: Kestrel [options] [source file]") + "\n"
+        + _("Kestrel: editor for Vessa II microprograms.\n"
+            "A file that does not exist yet is created when it is saved.\n"
+            "Write -- before a file name that begins with a dash.")
+        + "\n\n" + _("Options:") + "\n"
+        + OptionLine("-h, --help", _("show this help and exit"))
+        + OptionLine("--version", _("show the program's version and exit"));
 }
 
 } // namespace
 
+bool CommandLine::NeedsAnswer(int argc, char** argv)
+{
+    return argc > 2 || (argc == 2 && IsOption(argv[1]));
+}
+
+void CommandLine::Answer(std::ostream& stream, const wxString& text, int code)
+{
+    Write(stream, text);
+    run = false;
+    exitCode = code;
+}
+
 void CommandLine::Parse(const wxArrayString& args, std::ostream& out, std::ostream& err)
 {
-    // The parser wants the C-style array; keep the texts alive meanwhile.
-    std::vector<std::wstring> texts(args.begin(), args.end());
-    std::vector<wxChar*> argv;
-    for (std::wstring& text : texts)
-        argv.push_back(&text[0]);
-    argv.push_back(nullptr);
-
-    wxCmdLineParser parser(static_cast<int>(texts.size()), argv.data());
-    Describe(parser);
-
-    CollectedOutput collected;
-    wxMessageOutput* previous = wxMessageOutput::Set(&collected);
-    int result = 0;
-    {
-        wxLogNull quiet;
-        result = parser.Parse(false);
+    std::vector<wxString> files;
+    bool optionsEnded = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const wxString& arg = args[i];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && IsOption(arg)) {
+            if (arg == "-h" || arg == "--help")
+                return Answer(out, Usage(), 0);
+            if (arg == "--version")
+                return Answer(out, "Kestrel " KESTREL_VERSION "\n", 0);
+            return Answer(err, wxString::Format(_("Unknown option: %s"), arg) + "\n" + Usage(), 1);
+        } else {
+            files.push_back(arg);
+        }
     }
-    wxMessageOutput::Set(previous);
-
-    if (result == -1) {
-        Write(out, parser.GetUsageString());
-        run = false;
-        exitCode = 0;
-        return;
-    }
-    if (result != 0) {
-        Write(err, collected.text + parser.GetUsageString());
-        run = false;
-        exitCode = 1;
-        return;
-    }
-    if (parser.Found("version")) {
-        Write(out, "Kestrel " KESTREL_VERSION "\n");
-        run = false;
-        exitCode = 0;
-        return;
-    }
-    if (parser.GetParamCount() > 0) {
-        wxFileName name(parser.GetParam(0));
+    if (files.size() > 1)
+        return Answer(err, _("Only one source file can be opened at a time.") + "\n" + Usage(), 1);
+    if (!files.empty()) {
+        wxFileName name(files.front());
         name.MakeAbsolute();
         file = name.GetFullPath();
     }

@@ -49,6 +49,14 @@ void FramePlacement::Restore(wxConfigBase& config, const wxString& group)
     config.SetPath("..");
 }
 
+void FramePlacement::Place(const wxRect& rect)
+{
+    const wxRect fitted = FrameGeometry::Fit(rect, FrameGeometry::WorkAreaFor(rect));
+    frame.SetSize(fitted);
+    normalRect = fitted;
+    StartSettling();
+}
+
 void FramePlacement::Save(wxConfigBase& config, const wxString& group) const
 {
     const bool iconized = frame.IsIconized();

@@ -19,6 +19,9 @@ public:
     // Applies the group's geometry to the still hidden window. Nothing
     // happens when the group holds no "IsMaximized".
     void Restore(wxConfigBase& config, const wxString& group);
+    // Applies a geometry worked out for a window that has none stored,
+    // fitted to the display and pressed on the window manager like one.
+    void Place(const wxRect& rect);
     // Writes the window's state; position and size only in the normal state,
     // and only when they describe a usable window.
     void Save(wxConfigBase& config, const wxString& group) const;

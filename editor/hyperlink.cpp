@@ -30,7 +30,7 @@ namespace {
 void ReportLinkError(const wxString& message, bool reportErrors)
 {
     if (reportErrors)
-        wxMessageBox(message, "Hyperlink Error", wxOK | wxICON_ERROR | wxCENTRE, nullptr);
+        wxMessageBox(message, _("Hyperlink Error"), wxOK | wxICON_ERROR | wxCENTRE, nullptr);
 }
 
 // Full path of a program named with or without a folder, or empty when there
@@ -121,14 +121,14 @@ bool OpenUrl(const wxString& url, const wxString& browserCommand, bool reportErr
         args.push_back(url);
         if (StartDetached(args))
             return true;
-        ReportLinkError("Unable to launch specified browser.", reportErrors);
+        ReportLinkError(_("Unable to launch specified browser."), reportErrors);
         return false;
     }
     if (useShellOpen && openWithDesktop && openWithDesktop(url))
         return true;
     if (StartDetached(BrowserArguments(RegisteredBrowserCommand(), url)))
         return true;
-    ReportLinkError("Unable to launch default browser.", reportErrors);
+    ReportLinkError(_("Unable to launch default browser."), reportErrors);
     return false;
 }
 

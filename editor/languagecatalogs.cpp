@@ -1,5 +1,8 @@
 #include "languagecatalogs.h"
 
+#include <set>
+
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 
@@ -9,6 +12,23 @@ bool CatalogExists(const wxString& dataDir, const wxString& canonicalName,
                    const wxString& catalog)
 {
     return wxFileName(dataDir + "/Lang/" + canonicalName + "/" + catalog).FileExists();
+}
+
+// The folders below Lang/: one look at the folder instead of two file
+// checks for each of the toolkit's hundreds of languages, while the main
+// window is being built.
+std::set<wxString> LanguageFolders(const wxString& dataDir)
+{
+    std::set<wxString> names;
+    const wxString path = dataDir + "/Lang";
+    if (!wxFileName::DirExists(path))
+        return names;
+    wxDir dir(path);
+    wxString name;
+    for (bool found = dir.IsOpened() && dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS); found;
+         found = dir.GetNext(&name))
+        names.insert(name);
+    return names;
 }
 
 } // namespace
@@ -22,12 +42,14 @@ bool HasLanguageCatalogs(const wxString& dataDir, const wxString& canonicalName)
 void EnumerateLanguages(const wxString& dataDir, wxArrayString& names,
                         std::vector<int>& ids)
 {
+    const std::set<wxString> folders = LanguageFolders(dataDir);
     int offered = 0;
     // The whole database: the toolkit numbers its languages up to the first
     // identifier reserved for user-defined ones.
     for (int id = wxLANGUAGE_UNKNOWN + 1; id < wxLANGUAGE_USER_DEFINED; ++id) {
         const wxLanguageInfo* info = wxLocale::GetLanguageInfo(id);
-        if (!info || !HasLanguageCatalogs(dataDir, info->CanonicalName))
+        if (!info || folders.count(info->CanonicalName) == 0
+            || !HasLanguageCatalogs(dataDir, info->CanonicalName))
             continue;
         // Plain English is the built-in language, offered below.
         if (info->CanonicalName == "en")

@@ -156,8 +156,7 @@ MainFrame::~MainFrame()
 {
     // The help window is a top-level window of its own; it goes with us, so
     // that closing the main window still ends the program.
-    if (wxHtmlHelpController* help = wxGetApp().GetHelpController())
-        help->Quit();
+    wxGetApp().CloseHelp();
 }
 
 wxMenuBar* MainFrame::CreateMenus()
@@ -911,8 +910,7 @@ void MainFrame::OnLanguage(wxCommandEvent& event)
 
 void MainFrame::OnHelp(wxCommandEvent&)
 {
-    if (wxHtmlHelpController* help = wxGetApp().GetHelpController())
-        help->DisplayContents();
+    wxGetApp().ShowHelp(this);
 }
 
 void MainFrame::OnAbout(wxCommandEvent&)

@@ -27,7 +27,7 @@ wxBitmap LoadResourceBitmap(const wxString& name)
         if (IsNamed(kEmbeddedResources[i], name))
             return wxBitmap(DecodeResource(kEmbeddedResources[i]));
     }
-    wxLogError("Resource \"%s\" not found.", name);
+    wxLogError(_("Resource \"%s\" not found."), name);
     return wxBitmap();
 }
 
@@ -47,6 +47,6 @@ wxIconBundle LoadResourceIcons(const wxString& name)
         bundle.AddIcon(icon);
     }
     if (bundle.IsEmpty())
-        wxLogError("Icon resource \"%s\" not found.", name);
+        wxLogError(_("Icon resource \"%s\" not found."), name);
     return bundle;
 }

@@ -1,6 +1,7 @@
 // Test entry: the real application object runs its start-up (identity,
 // configuration, locale, help) without the main window; each test builds
-// the windows it needs. Settings and the cache go to a private folder.
+// the windows it needs. Settings and the cache go to a private folder; the
+// toolkit's complaints on standard error fail the test that caused them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,12 +12,15 @@
 #include <wx/log.h>
 
 #include "app.h"
+#include "stderrwatch.h"
 
 wxIMPLEMENT_APP_NO_MAIN(App);
 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // Appended last, so it reports before the result of each test is printed.
+    ::testing::UnitTest::GetInstance()->listeners().Append(new StderrWatch);
 
     char configTemplate[] = "/tmp/kestrel-tests-XXXXXX";
     const std::string home = mkdtemp(configTemplate);

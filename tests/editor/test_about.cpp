@@ -77,6 +77,19 @@ const std::map<wxString, wxString>& Translatable()
     return texts;
 }
 
+// The built-in credits name roles, not people, and are translated too.
+const std::map<wxString, wxString>& BuiltInCredits()
+{
+    static const std::map<wxString, wxString> texts = {
+        {"Kestrel developers", "Desarrolladores de Kestrel"},
+        {"Vessa II course staff", "Profesorado del curso de Vessa II"},
+        {"Kestrel maintainers", "Mantenedores de Kestrel"},
+        {"Computer architecture teaching tools",
+         "Herramientas docentes de arquitectura de computadores"},
+    };
+    return texts;
+}
+
 // The box does not grow with its texts, so they must fit as they are.
 void ExpectEveryLineVisible(DAbout& about)
 {
@@ -179,10 +192,11 @@ TEST(AboutBox, IsTranslatedExceptForNamesAndAddress)
     ASSERT_EQ(english.size(), translated.size());
     for (size_t i = 0; i < english.size(); ++i) {
         const auto known = Translatable().find(english[i]);
+        const auto credit = BuiltInCredits().find(english[i]);
         if (known != Translatable().end())
             EXPECT_EQ(known->second, translated[i]);
-        else if (english[i] == "Computer architecture teaching tools")
-            EXPECT_EQ("Herramientas docentes de arquitectura de computadores", translated[i]);
+        else if (credit != BuiltInCredits().end())
+            EXPECT_EQ(credit->second, translated[i]);
         else
             EXPECT_EQ(english[i], translated[i]) << "names stay as they are";
     }
@@ -193,9 +207,14 @@ TEST(AboutCommand, ShowsTheBoxModallyUntilOkIsClicked)
 {
     MainFrame* frame = new MainFrame(nullptr);
     frame->Show();
+    // Away from the middle of the screen, where a box lands by chance.
+    const wxRect placed(520, 380, 640, 480);
+    frame->SetSize(placed);
+    EXPECT_TRUE(WaitFor([&] { return frame->GetRect() == placed; }, 5000));
     PumpEvents(200);
 
     wxSize shownSize;
+    wxPoint shownCentre;
     wxUIActionSimulator sim;
     wxTimer clicker;
     clicker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -204,6 +223,8 @@ TEST(AboutCommand, ShowsTheBoxModallyUntilOkIsClicked)
             if (!about || !about->IsModal() || !about->IsShownOnScreen())
                 continue;
             shownSize = about->GetSize();
+            const wxRect shown = about->GetScreenRect();
+            shownCentre = shown.GetPosition() + shown.GetSize() / 2;
             wxWindow* ok = about->FindWindow(wxID_OK);
             sim.MouseMove(ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
             sim.MouseClick();
@@ -215,6 +236,11 @@ TEST(AboutCommand, ShowsTheBoxModallyUntilOkIsClicked)
     wxCommandEvent about(wxEVT_MENU, wxID_ABOUT);
     frame->ProcessWindowEvent(about);
     EXPECT_TRUE(ShownAtAboutSize(shownSize));
+    // Over the middle of the main window, wherever that is.
+    const wxRect main = frame->GetScreenRect();
+    const wxPoint mainCentre = main.GetPosition() + main.GetSize() / 2;
+    EXPECT_LE(std::abs(shownCentre.x - mainCentre.x), 20) << shownCentre.x << " " << mainCentre.x;
+    EXPECT_LE(std::abs(shownCentre.y - mainCentre.y), 20) << shownCentre.y << " " << mainCentre.y;
     clicker.Stop();
     PumpEvents();
     for (wxWindow* window : wxTopLevelWindows)

@@ -4,7 +4,10 @@
 // after it, or report it and stay untitled.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
+
+#include <sys/wait.h>
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -109,8 +112,57 @@ TEST(CommandLine, HelpSpeaksTheInterfaceLanguage)
     const Outcome help = Parse({"--help"});
     EXPECT_NE(std::string::npos, help.out.find("muestra esta ayuda y termina")) << help.out;
     EXPECT_NE(std::string::npos, help.out.find("Escriba -- delante")) << help.out;
+    EXPECT_NE(std::string::npos, help.out.find("Uso: Kestrel [opciones]")) << help.out;
+    // Our own words, not the toolkit's parser's.
     const Outcome wrong = Parse({"--bogus"});
-    EXPECT_EQ(std::string::npos, wrong.err.find("Unknown option")) << wrong.err;
+    EXPECT_NE(std::string::npos, wrong.err.find("Opci\xC3\xB3n desconocida: --bogus")) << wrong.err;
+    EXPECT_EQ(std::string::npos, wrong.err.find("entero largo")) << wrong.err;
+    const Outcome two = Parse({"a.src", "b.src"});
+    EXPECT_NE(std::string::npos, two.err.find("Solo se puede abrir un fichero")) << two.err;
+}
+
+// The real program on a terminal without any display: it answers before
+// the toolkit looks for one, in the language stored in its settings.
+TEST(CommandLine, AnsweredWithoutADisplayInTheStoredLanguage)
+{
+    const wxString home = wxFileName::CreateTempFileName("kestrel-nodisplay");
+    wxRemoveFile(home);
+    ASSERT_TRUE(wxMkdir(home));
+    const auto run = [&](const std::string& args, int& status) {
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY HOME='" + home.ToStdString()
+            + "' XDG_CONFIG_HOME='" + home.ToStdString() + "' '" KESTREL_PATH "' " + args + " 2>&1";
+        std::string output;
+        FILE* pipe = popen(command.c_str(), "r");
+        char buffer[4096];
+        size_t got;
+        while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            output.append(buffer, got);
+        status = pclose(pipe);
+        return output;
+    };
+    const struct {
+        const char* settings;
+        const char* args;
+        int exitCode;
+        const char* expected;
+    } cases[] = {
+        {"", "--version", 0, "Kestrel " KESTREL_TEST_VERSION "\n"},
+        {"", "--help", 0, "Usage: Kestrel [options] [source file]"},
+        {"", "--bogus", 1, "Unknown option: --bogus"},
+        {"", "a.src b.src", 1, "Only one source file"},
+        {"lang=735\n", "--help", 0, "muestra esta ayuda y termina"},
+        {"lang=735\n", "-x", 1, "Opci\xC3\xB3n desconocida: -x"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(home + "/Kestrel.conf", c.settings);
+        int status = 0;
+        const std::string output = run(c.args, status);
+        EXPECT_NE(std::string::npos, output.find(c.expected)) << c.args << ": " << output;
+        EXPECT_EQ(std::string::npos, output.find("GTK")) << output;
+        EXPECT_TRUE(WIFEXITED(status)) << c.args;
+        EXPECT_EQ(c.exitCode, WEXITSTATUS(status)) << c.args << ": " << output;
+    }
+    wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
 }
 
 class StartupFileTest : public ::testing::Test {
