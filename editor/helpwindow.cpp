@@ -77,8 +77,11 @@ void HelpWindow::Load()
 {
     // The help window's size and fonts are its own business, not the
     // editor's settings.
-    if (settings == nullptr)
+    if (settings == nullptr) {
         settings = SettingsStore::OpenSideStore(kHelpSettings);
+        // Read on first use, long after the start's report: say it now.
+        SettingsStore::ReportSetAside();
+    }
     controller = new PlacingController(*this);
     controller->UseConfig(settings);
     const wxFileName book = BookFor(language);

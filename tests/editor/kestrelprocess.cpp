@@ -86,6 +86,14 @@ bool KestrelProcess::Activate(unsigned long window) const
     return Run("xdotool getactivewindow 2>/dev/null").find(std::to_string(window)) == 0;
 }
 
+void KestrelProcess::PressKey(unsigned long window, const std::string& key) const
+{
+    Activate(window);
+    // Typed into the active window, as a user would: GTK ignores keys sent
+    // to a window directly.
+    Run("xdotool key " + key + " 2>/dev/null");
+}
+
 wxRect KestrelProcess::Geometry(unsigned long window) const
 {
     std::istringstream shell(Run("xdotool getwindowgeometry --shell " + std::to_string(window)));

@@ -25,6 +25,8 @@ public:
     bool ShowsWindow(const std::string& pattern) const;
     // Makes the main window the active one, as a click on it would.
     bool Activate(unsigned long window) const;
+    // Sends a key (in xdotool's names, such as "F1") to the window.
+    void PressKey(unsigned long window, const std::string& key) const;
     // The window's client area on the screen.
     wxRect Geometry(unsigned long window) const;
     // The wait status once the program has ended; -1 when it did not end

@@ -149,6 +149,8 @@ struct UnreadableSettingsCase {
     const char* name;
     std::function<void(const wxString&)> make;
     const char* setAsideAs;
+    // The help window's settings are read when help is first opened.
+    bool openHelp;
 };
 
 // A settings file that is no settings file must neither stall the start
@@ -160,9 +162,9 @@ TEST_F(SettingsStoreTest, ASettingsFileTooLargeOrNotAFileIsSetAside)
     };
     const auto fifo = [](const wxString& file) { ASSERT_EQ(0, mkfifo(file.fn_str(), 0600)); };
     const UnreadableSettingsCase cases[] = {
-        {"too large", "Kestrel.conf", tooLarge, ".too-large"},
-        {"FIFO", "Kestrel.conf", fifo, ".not-a-file"},
-        {"help window's, FIFO", "Kestrel-help.conf", fifo, ".not-a-file"},
+        {"too large", "Kestrel.conf", tooLarge, ".too-large", false},
+        {"FIFO", "Kestrel.conf", fifo, ".not-a-file", false},
+        {"help window's, FIFO", "Kestrel-help.conf", fifo, ".not-a-file", true},
     };
     int run = 0;
     for (const UnreadableSettingsCase& c : cases) {
@@ -173,10 +175,13 @@ TEST_F(SettingsStoreTest, ASettingsFileTooLargeOrNotAFileIsSetAside)
         c.make(file);
         FifoUnblocker unblocker(std::string(file.fn_str()));
         KestrelProcess kestrel(home.ToStdString());
-        ASSERT_NE(0u, kestrel.WaitForMainWindow());
-        EXPECT_FALSE(unblocker.Rescued()) << "start-up waited on the settings file";
+        const unsigned long window = kestrel.WaitForMainWindow();
+        ASSERT_NE(0u, window);
+        if (c.openHelp)
+            kestrel.PressKey(window, "F1");
         EXPECT_TRUE(WaitFor([&] { return kestrel.ShowsWindow("^Kestrel Warning$"); }, 5000))
             << "nobody was told";
+        EXPECT_FALSE(unblocker.Rescued()) << "start-up or help waited on the settings file";
         EXPECT_TRUE(wxFileName::Exists(file + c.setAsideAs));
         EXPECT_FALSE(wxFileName::Exists(file));
     }
