@@ -30,27 +30,26 @@ trap 'rm -rf "$work"' EXIT
 export HOME="$work" XDG_CONFIG_HOME="$work/config"
 
 # Milliseconds from starting the command to its first window on the
-# screen, the median of 9 starts, each with settings of its own. The
-# program is then ended.
-startup_ms() {
-    times=""
-    for i in 1 2 3 4 5 6 7 8 9; do
-        rm -rf "$work/start" && mkdir -p "$work/start/config"
-        s=$(date +%s%N)
-        HOME="$work/start" XDG_CONFIG_HOME="$work/start/config" "$@" >/dev/null 2>&1 &
-        pid=$!
-        tries=0
-        until xdotool search --onlyvisible --pid $pid >/dev/null 2>&1; do
-            tries=$((tries + 1))
-            [ $tries -lt 5000 ] || { echo "no window from $1" >&2; kill $pid; return 1; }
-            sleep 0.002
-        done
-        e=$(date +%s%N)
-        kill $pid 2>/dev/null || true
-        wait $pid 2>/dev/null || true
-        times="$times $(( (e - s) / 1000000 ))"
+# screen, with settings of its own. The program is then ended.
+start_once() {
+    rm -rf "$work/start" && mkdir -p "$work/start/config"
+    s=$(date +%s%N)
+    HOME="$work/start" XDG_CONFIG_HOME="$work/start/config" "$@" >/dev/null 2>&1 &
+    pid=$!
+    tries=0
+    until xdotool search --onlyvisible --pid $pid >/dev/null 2>&1; do
+        tries=$((tries + 1))
+        [ $tries -lt 5000 ] || { echo "no window from $1" >&2; kill $pid; return 1; }
+        sleep 0.002
     done
-    echo $times | tr ' ' '\n' | sort -n | sed -n 5p
+    e=$(date +%s%N)
+    kill $pid 2>/dev/null || true
+    wait $pid 2>/dev/null || true
+    echo $(( (e - s) / 1000000 ))
+}
+
+median() {
+    tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 
 awk -v n=1000000 -v labels=20000 -f bench/gen_source.awk > "$work/long.src"
@@ -60,14 +59,23 @@ echo "long source: $(wc -l < "$work/long.src") lines, $(wc -c < "$work/long.src"
 for part in $parts; do
     case $part in
     startup)
-        kestrel=$(startup_ms "$build/bin/Kestrel")
-        if command -v geany >/dev/null; then
-            geany=$(startup_ms geany --new-instance --no-session --config="$work/start/geany")
-            awk -v k="$kestrel" -v g="$geany" 'BEGIN {
-                printf "startup: Kestrel %d ms, Geany %d ms to show the window; ratio Kestrel/Geany %.2f (target at most 0.55)\n", k, g, k / g }'
-        else
-            echo "startup: Kestrel $kestrel ms to show the window; Geany is not installed (apt-get install geany)"
+        if ! command -v geany >/dev/null; then
+            times=""
+            for i in 1 2 3 4 5 6 7 8 9; do times="$times $(start_once "$build/bin/Kestrel")"; done
+            echo "startup: Kestrel $(echo $times | median) ms to show the window; Geany is not installed (apt-get install geany)"
+            continue
         fi
+        # The two in turn, so that a busy moment weighs on both alike; the
+        # ratio is the median of the pairs' ratios.
+        kestrel="" geany="" ratios=""
+        for i in 1 2 3 4 5 6 7 8 9 10 11; do
+            k=$(start_once "$build/bin/Kestrel")
+            g=$(start_once geany --new-instance --no-session --config="$work/start/geany")
+            kestrel="$kestrel $k" geany="$geany $g"
+            ratios="$ratios $(awk -v k="$k" -v g="$g" 'BEGIN { printf "%.3f", k / g }')"
+        done
+        printf "startup: Kestrel %s ms, Geany %s ms to show the window (medians of 11 starts in turn); ratio Kestrel/Geany %s, the median of the pairs (target at most 0.55)\n" \
+            "$(echo $kestrel | median)" "$(echo $geany | median)" "$(echo $ratios | median)"
         ;;
     open)
         "$bench" open "$work/long.src" | tee "$work/open.txt"
