@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include <sys/wait.h>
 
@@ -134,10 +136,14 @@ TEST(FramePlacementProcess, UnmaximisingAWindowFirstShownMaximisedGivesItAUsable
     const wxRect maximised = kestrel.Geometry(window);
 
     // A double click on the title bar, as the user un-maximises; a
-    // maximised window's title bar is at the top of the work area.
+    // maximised window's title bar is at the top of the work area. The
+    // simulator's pointer moves are scaled by a window of this process, and
+    // this process has none, so the pointer is moved from outside.
     wxUIActionSimulator sim;
     const wxRect area = wxDisplay().GetClientArea();
-    sim.MouseMove(area.x + area.width / 2, area.y + 8);
+    const std::string move = "xdotool mousemove --sync " + std::to_string(area.x + area.width / 2) + " " +
+                             std::to_string(area.y + 8);
+    ASSERT_EQ(0, std::system(move.c_str()));
     PumpEvents(100);
     sim.MouseDblClick();
     EXPECT_TRUE(WaitFor([&] { return kestrel.Geometry(window).width < maximised.width; }, 10000))

@@ -179,7 +179,9 @@ TEST_F(MenuToolbarTest, RightOnAnItemWithSubmenuOpensTheSubmenuInstead)
 TEST_F(MenuToolbarTest, RightEntersASubmenuThatAlreadyPoppedUp)
 {
     // GTK shows the submenu of a highlighted item after a moment and then
-    // hands it the keys, before any of its items is selected.
+    // hands it the keys, before any of its items is selected. The item is
+    // highlighted by the pointer, as a user does: GTK hands the input that
+    // highlighted it on to the submenu's delayed opening.
     wxMenu* fileMenu = bar->GetMenuBar()->GetMenu(FILE_MENU);
     wxMenu* recentMenu = fileMenu->FindItem(ID_RECENT_FILES)->GetSubMenu();
     if (recentMenu->GetMenuItemCount() == 0)
@@ -191,8 +193,16 @@ TEST_F(MenuToolbarTest, RightEntersASubmenuThatAlreadyPoppedUp)
         {"File open", [&] { return IsOpen(FILE_MENU); }, [&] {
              recentItem = fileMenu->FindItem(ID_RECENT_FILES)->GetMenuItem();
              submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(recentItem));
-             gtk_menu_shell_select_item(GTK_MENU_SHELL(GtkMenu(FILE_MENU)), recentItem);
+             GtkAllocation item;
+             gtk_widget_get_allocation(recentItem, &item);
+             int x = 0;
+             int y = 0;
+             gdk_window_get_origin(gtk_widget_get_window(recentItem), &x, &y);
+             sim.MouseMove(x + item.x + item.width / 2, y + item.y + item.height / 2);
          }},
+        {"item highlighted", [&] {
+             return gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(GtkMenu(FILE_MENU))) == recentItem;
+         }, nullptr},
         {"submenu shown", [&] { return gtk_widget_get_mapped(submenu); }, [&] { Key(WXK_RIGHT); }},
         {"pause", After(200), nullptr},
         {"entry selected", [&] {
