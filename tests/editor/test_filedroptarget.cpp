@@ -3,6 +3,7 @@
 // file manager. The save question comes first when the text was changed.
 #include <gtest/gtest.h>
 
+#include <wx/config.h>
 #include <wx/dataobj.h>
 #include <wx/dnd.h>
 #include <wx/filename.h>
@@ -51,16 +52,33 @@ protected:
         folder = wxFileName::CreateTempFileName("kestrel-drop");
         wxRemoveFile(folder);
         wxMkdir(folder);
+        // The main window's geometry comes from the store, where the window
+        // itself keeps it while the window manager settles; a size set after
+        // opening would be undone then. Left of the source, so that neither
+        // covers the other whichever is on top.
+        ResetConfig();
+        const wxRect placed(50, 50, 800, 600);
+        wxConfigBase* config = wxConfigBase::Get();
+        config->Write("MainFrame/IsMaximized", false);
+        config->Write("MainFrame/IsIconized", false);
+        config->Write("MainFrame/PosX", placed.x);
+        config->Write("MainFrame/PosY", placed.y);
+        config->Write("MainFrame/SizeW", placed.width);
+        config->Write("MainFrame/SizeH", placed.height);
         frame = OpenMainFrame();
-        frame->SetSize(50, 50, 800, 600);
+        ASSERT_TRUE(WaitFor([&] { return frame->GetRect() == placed; }, 5000))
+            << frame->GetRect().x << "," << frame->GetRect().y << " "
+            << frame->GetRect().width << "x" << frame->GetRect().height;
         source = new DragSource;
         ASSERT_TRUE(WaitFor([&] { return source->IsShownOnScreen(); }));
         PumpEvents(200);
+        ASSERT_FALSE(source->GetScreenRect().Intersects(frame->GetScreenRect()));
     }
 
     void TearDown() override
     {
-        source->Destroy();
+        if (source)
+            source->Destroy();
         CloseMainFrame(frame);
         wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
     }
