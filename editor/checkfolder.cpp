@@ -11,6 +11,7 @@
 
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
 namespace {
@@ -21,11 +22,6 @@ const char kLockName[] = "lock";
 // that a lock file that can be taken never belongs to a Kestrel still
 // making its folder.
 const char kNewLockName[] = "lock.new";
-
-wxString SystemError(int error)
-{
-    return wxString(std::strerror(error), wxConvLocal);
-}
 
 // Calls visit with the name of every entry of the folder open as dir but
 // "." and "..".
@@ -107,7 +103,7 @@ bool CheckFolder::Make(wxString& reason)
     // mkdtemp makes it 0700: private to this user and to this window.
     if (!mkdtemp(pattern.data())) {
         reason = wxString::Format(_("cannot make a folder in %s: %s"), parent,
-                                  SystemError(errno));
+                                  wxSysErrorMsgStr(errno));
         return false;
     }
     path = wxString(pattern.data(), wxConvFile);
@@ -118,7 +114,7 @@ bool CheckFolder::Make(wxString& reason)
                         0600);
     if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0
         || rename(newLock.c_str(), File(kLockName).fn_str()) != 0) {
-        reason = wxString::Format(_("cannot write in %s: %s"), path, SystemError(errno));
+        reason = wxString::Format(_("cannot write in %s: %s"), path, wxSysErrorMsgStr(errno));
         if (fd >= 0)
             close(fd);
         unlink(newLock.c_str());

@@ -8,11 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include <wx/intl.h>
+#include <wx/log.h>
 
 #include "assemblerrunner.h"
+#include "safefilewriter.h"
 
 extern char** environ;
 
@@ -28,11 +29,6 @@ const int kPollTimer = 2;
 // token would otherwise fill the memory with messages.
 const std::size_t kMaxMessageBytes = 1 << 20;
 const std::size_t kMaxListingBytes = 32u << 20;
-
-wxString SystemError(int error)
-{
-    return wxString(std::strerror(error), wxConvLocal);
-}
 
 // At most limit bytes of a regular file, read in one piece into a string
 // of its size.
@@ -66,15 +62,7 @@ int WriteFile(const wxString& path, const std::string& bytes)
     const int fd = open(path.fn_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;
-    std::size_t done = 0;
-    int error = 0;
-    while (done < bytes.size() && error == 0) {
-        const ssize_t count = write(fd, bytes.data() + done, bytes.size() - done);
-        if (count >= 0)
-            done += static_cast<std::size_t>(count);
-        else if (errno != EINTR)
-            error = errno;
-    }
+    int error = SafeFileWriter::WriteAll(fd, bytes) ? 0 : errno;
     if (close(fd) != 0 && error == 0)
         error = errno;
     return error;
@@ -146,7 +134,7 @@ bool CheckRunner::WriteSource(std::string bytes, wxString& reason)
         return true;
     written.clear();
     if (const int error = WriteFile(path, bytes)) {
-        reason = wxString::Format(_("cannot write in %s: %s"), folder.GetPath(), SystemError(error));
+        reason = wxString::Format(_("cannot write in %s: %s"), folder.GetPath(), wxSysErrorMsgStr(error));
         return false;
     }
     written = std::move(bytes);
@@ -198,7 +186,7 @@ bool CheckRunner::Start(Result& failure)
     posix_spawnattr_destroy(&attributes);
     if (error != 0) {
         failure.reason = wxString::Format(_("tarnic could not be started in %s: %s"),
-                                          folder.GetPath(), SystemError(error));
+                                          folder.GetPath(), wxSysErrorMsgStr(error));
         return false;
     }
     child = pid;

@@ -16,26 +16,14 @@
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
+#include "safefilewriter.h"
+
 namespace {
 
 const char kMagic[] = "KESTREL-COPY 1\n";
 const char kPartial[] = ".partial";
 const char kFinal[] = ".backup";
 const std::size_t kHeaderLimit = 8192;
-
-bool WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // Copies from `from`, starting at offset, to the start of `to`; answers the
 // number of bytes copied, or -1.
@@ -51,18 +39,9 @@ long long CopyFrom(int from, off_t offset, int to)
             return -1;
         if (n == 0)
             return copied;
-        if (!WriteAll(to, buffer.data(), static_cast<std::size_t>(n)))
+        if (!SafeFileWriter::WriteAll(to, buffer.data(), static_cast<std::size_t>(n)))
             return -1;
         copied += n;
-    }
-}
-
-void SyncFolder(const wxString& folder)
-{
-    const int fd = open(folder.fn_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
     }
 }
 
@@ -130,7 +109,7 @@ bool InPlaceBackup::Keep(int fd, const std::string& path, wxString& error)
     // sees it as left over while this one is still writing.
     flock(copy, LOCK_EX);
     const std::string header = kMagic + std::to_string(path.size()) + "\n" + path + "\n";
-    bool ok = WriteAll(copy, header.data(), header.size()) && CopyFrom(fd, 0, copy) >= 0 &&
+    bool ok = SafeFileWriter::WriteAll(copy, header.data(), header.size()) && CopyFrom(fd, 0, copy) >= 0 &&
               fsync(copy) == 0;
     const int reason = errno;
     const std::string final = partial.substr(0, partial.size() - (sizeof kPartial - 1)) + kFinal;
@@ -143,7 +122,7 @@ bool InPlaceBackup::Keep(int fd, const std::string& path, wxString& error)
                                  wxSysErrorMsgStr(reason));
         return false;
     }
-    SyncFolder(folder);
+    SafeFileWriter::SyncFolder(std::string(folder.fn_str()));
     copyPath = final;
     lock = copy;
     return true;

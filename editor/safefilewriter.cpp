@@ -35,21 +35,6 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool WriteAll(int fd, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 wxString Reason(int error)
 {
     return wxSysErrorMsgStr(error);
@@ -86,18 +71,37 @@ void CopyAttributes(const std::string& from, int to)
     }
 }
 
-void SyncFolder(const std::string& folder)
+} // namespace
+
+bool SafeFileWriter::WriteAll(int fd, const char* data, std::size_t size)
 {
-    // Makes the rename itself durable; a folder that cannot be opened or
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool SafeFileWriter::WriteAll(int fd, const std::string& bytes)
+{
+    return WriteAll(fd, bytes.data(), bytes.size());
+}
+
+void SafeFileWriter::SyncFolder(const std::string& folder)
+{
+    // Makes a rename in it durable; a folder that cannot be opened or
     // synced still holds the complete new file.
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         fsync(fd);
         close(fd);
     }
 }
-
-} // namespace
 
 std::string SafeFileWriter::ResolveLinks(const std::string& path)
 {
