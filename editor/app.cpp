@@ -81,8 +81,7 @@ int App::AnswerCommandLine(int argc, char** argv)
     {
         wxInitializer base(argc, argv);
         if (base.IsOk()) {
-            wxTheApp->SetVendorName("Droslin");
-            wxTheApp->SetAppName("Kestrel");
+            SetIdentity(*wxTheApp);
             SettingsStore::Open();
             {
                 wxLocale locale;
@@ -114,11 +113,16 @@ int App::OnExit()
     return wxApp::OnExit();
 }
 
+void App::SetIdentity(wxAppConsole& app)
+{
+    app.SetVendorName("Droslin");
+    app.SetAppName("Kestrel");
+}
+
 void App::PrepareRuntime()
 {
     // There are no common controls to register here; the band area is our own.
-    SetVendorName("Droslin");
-    SetAppName("Kestrel");
+    SetIdentity(*this);
     SettingsStore::Open();
     wxInitAllImageHandlers();
     wxFileSystem::AddHandler(new wxZipFSHandler);

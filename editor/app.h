@@ -44,6 +44,8 @@ public:
     void LoadHelpBook(int language);
 
 private:
+    // The names the settings and the catalogs are found under.
+    static void SetIdentity(wxAppConsole& app);
     static void InitLocale(wxLocale& locale);
     void HoldMessagesUntilPlaced(wxFrame* frame);
     static void TranslateToolkitTexts(int language);
