@@ -84,8 +84,7 @@ int App::AnswerCommandLine(int argc, char** argv)
             SetIdentity(*wxTheApp);
             SettingsStore::Open();
             {
-                wxLocale locale;
-                InitLocale(locale);
+                const std::unique_ptr<wxLocale> locale = InitLocale(StoredLanguage());
                 CommandLine commandLine;
                 commandLine.Parse(wxTheApp->argv.GetArguments(), std::cout, std::cerr);
                 if (!commandLine.ShouldRun())
@@ -126,10 +125,13 @@ void App::PrepareRuntime()
     SettingsStore::Open();
     wxInitAllImageHandlers();
     wxFileSystem::AddHandler(new wxZipFSHandler);
-    InitLocale(locale);
+    language = StoredLanguage();
+    locale = InitLocale(language);
+    if (locale)
+        language = locale->GetLanguage();
     DialogPlacement::Install();
     // Read only when asked for: the window must come up first.
-    help.SetLanguage(locale.GetLanguage());
+    help.SetLanguage(language);
 }
 
 void App::LoadHelpBook(int language)
@@ -161,21 +163,27 @@ void App::TranslateToolkitTexts(int language)
         setlocale(LC_MESSAGES, "C.UTF-8");
 }
 
-void App::InitLocale(wxLocale& locale)
+int App::StoredLanguage()
 {
-    wxLocale::AddCatalogLookupPathPrefix(GetDataDir() + "/" + kCatalogFolder);
+    long lang = wxLANGUAGE_ENGLISH;
+    wxConfigBase::Get()->Read("lang", &lang);
+    return static_cast<int>(lang);
+}
 
-    long lang = 0;
+std::unique_ptr<wxLocale> App::InitLocale(int language)
+{
+    // The texts are written in English: English needs no catalog, and the
+    // toolkit's search for a system locale to go with it costs the start
+    // more than anything else of ours.
+    wxLocale::AddCatalogLookupPathPrefix(GetDataDir() + "/" + kCatalogFolder);
+    if (language == wxLANGUAGE_ENGLISH)
+        return nullptr;
     // Without the system locale for the language, wxLocale warns in a modal
     // box although the catalogs load fine; start-up must never block on it.
     wxLogNull quiet;
-    if (wxConfigBase::Get()->Read("lang", &lang)) {
-        locale.Init(static_cast<int>(lang), wxLOCALE_LOAD_DEFAULT);
-        locale.AddCatalog("messages");
-        TranslateToolkitTexts(locale.GetLanguage());
-    } else {
-        // The texts are written in English: there is no catalog to look for,
-        // and the search through every catalog folder costs the start.
-        locale.Init(wxLANGUAGE_ENGLISH, wxLOCALE_DONT_LOAD_DEFAULT);
-    }
+    auto locale = std::make_unique<wxLocale>();
+    locale->Init(language, wxLOCALE_LOAD_DEFAULT);
+    locale->AddCatalog("messages");
+    TranslateToolkitTexts(locale->GetLanguage());
+    return locale;
 }

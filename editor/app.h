@@ -22,7 +22,8 @@ public:
     int OnRun() override;
     int OnExit() override;
 
-    wxLocale& GetLocale() { return locale; }
+    // The interface language (a wxLanguage), chosen at start.
+    int GetLanguage() const { return language; }
     // The help book, read on first use.
     wxHtmlHelpController* GetHelpController() { return help.Controller(); }
     bool IsHelpLoaded() const { return help.IsLoaded(); }
@@ -46,11 +47,14 @@ public:
 private:
     // The names the settings and the catalogs are found under.
     static void SetIdentity(wxAppConsole& app);
-    static void InitLocale(wxLocale& locale);
+    static int StoredLanguage();
+    static std::unique_ptr<wxLocale> InitLocale(int language);
     void HoldMessagesUntilPlaced(wxFrame* frame);
     static void TranslateToolkitTexts(int language);
 
-    wxLocale locale;
+    int language = wxLANGUAGE_ENGLISH;
+    // Only for a language other than English.
+    std::unique_ptr<wxLocale> locale;
     HelpWindow help;
     // Ends the wait for the main window's placement when no window manager
     // ever reports it.

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include <wx/init.h>
 
 #include "app.h"
@@ -9,5 +11,9 @@ int main(int argc, char** argv)
     const int answered = App::AnswerCommandLine(argc, argv);
     if (answered >= 0)
         return answered;
+    // Nothing here draws with OpenGL, yet the toolkit would load and probe
+    // the system's GL driver while opening the display, the largest single
+    // cost of a start. A choice the user made in the environment stands.
+    setenv("GDK_GL", "disable", 0);
     return wxEntry(argc, argv);
 }

@@ -306,7 +306,7 @@ void MainFrame::BuildLanguageMenu(wxMenu* menu)
     wxArrayString names;
     EnumerateLanguages(GetDataDir(), names, languageIds);
     // Language names stay as the toolkit gives them, untranslated.
-    const int current = wxGetApp().GetLocale().GetLanguage();
+    const int current = wxGetApp().GetLanguage();
     for (size_t i = 0; i < names.size(); ++i) {
         const int id = ID_LANGUAGE_FIRST + static_cast<int>(i);
         menu->AppendRadioItem(id, names[i]);

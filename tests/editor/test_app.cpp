@@ -30,7 +30,7 @@ TEST(AppTest, SettingsLiveInTheXdgConfigFolderUnderTheProgramsName)
 
 TEST(AppTest, FirstStartIsInEnglishWithTheHelpControllerReady)
 {
-    EXPECT_EQ(wxGetApp().GetLocale().GetLanguage(), wxLANGUAGE_ENGLISH);
+    EXPECT_EQ(wxGetApp().GetLanguage(), wxLANGUAGE_ENGLISH);
     EXPECT_NE(wxGetApp().GetHelpController(), nullptr);
 }
 

@@ -38,7 +38,7 @@ protected:
         // from where the test puts it; and the book of the interface
         // language, not yet read.
         ResetConfig();
-        wxGetApp().LoadHelpBook(wxGetApp().GetLocale().GetLanguage());
+        wxGetApp().LoadHelpBook(wxGetApp().GetLanguage());
         frame = OpenMainFrame();
         frame->SetSize(placed);
         ASSERT_TRUE(WaitFor([&] { return frame->GetRect() == placed; }, 5000));
@@ -138,7 +138,7 @@ TEST_F(HelpWindowTest, GeometryIsKeptInItsOwnFileAndFittedToTheScreen)
         stored.Write("HelpWindow/PosX", 3000);
         stored.Write("HelpWindow/SizeW", 5000);
     }
-    wxGetApp().LoadHelpBook(wxGetApp().GetLocale().GetLanguage());
+    wxGetApp().LoadHelpBook(wxGetApp().GetLanguage());
     frame = OpenMainFrame();
     help = OpenHelp();
     ASSERT_NE(nullptr, help);

@@ -11,6 +11,7 @@
 #include <wx/intl.h>
 #include <wx/menu.h>
 
+#include "app.h"
 #include "guitest.h"
 #include "mainframe.h"
 #include "programpath.h"
@@ -131,7 +132,7 @@ protected:
 
 TEST_F(LanguageMenu, OffersTheBuiltCatalogsThenEnglishAndTicksTheCurrentLanguage)
 {
-    ASSERT_EQ(wxLANGUAGE_ENGLISH, wxGetLocale()->GetLanguage());
+    ASSERT_EQ(wxLANGUAGE_ENGLISH, wxGetApp().GetLanguage());
     frame = OpenMainFrame();
     const std::vector<Entry> expected = {
         {ID_LANGUAGE_FIRST, "Spanish", false},
@@ -174,7 +175,7 @@ TEST_F(LanguageMenu, APickIsStoredAndAnsweringNoKeepsWorking)
     EXPECT_EQ(wxLANGUAGE_SPANISH, StoredLanguage());
     PumpEvents(200);
     EXPECT_FALSE(wxTopLevelWindows.empty()) << "still running";
-    EXPECT_EQ(wxLANGUAGE_ENGLISH, wxGetLocale()->GetLanguage()) << "until the next start";
+    EXPECT_EQ(wxLANGUAGE_ENGLISH, wxGetApp().GetLanguage()) << "until the next start";
 
     // The last pick wins.
     wxTEST_DIALOG(Pick(frame, ID_LANGUAGE_FIRST + 1), ExpectRestartQuestion(wxID_NO));

@@ -346,7 +346,7 @@ public:
         locale.AddCatalog("messages");
         wxGetApp().LoadHelpBook(locale.GetLanguage());
     }
-    ~InterfaceLanguage() { wxGetApp().LoadHelpBook(wxGetApp().GetLocale().GetLanguage()); }
+    ~InterfaceLanguage() { wxGetApp().LoadHelpBook(wxGetApp().GetLanguage()); }
 
 private:
     wxLocale locale;
