@@ -25,6 +25,8 @@
 #include "errorlist.h"
 #include "errornavigator.h"
 #include "checkdecorator.h"
+#include "hoverhelp.h"
+#include "labelnavigator.h"
 #include "checkreport.h"
 #include "languagecatalogs.h"
 #include "linenumbermargin.h"
@@ -112,6 +114,7 @@ MainFrame::MainFrame(wxWindow* parent)
 
     CreateClientArea();
     SetupChecking();
+    SetupNameHelp();
     diskWatch = std::make_unique<DiskChangeWatch>(*this, *editor, [this](const wxString& path) {
         const bool loaded = codec.Load(*editor, path);
         UpdateTitle();
@@ -195,6 +198,10 @@ wxMenuBar* MainFrame::CreateMenus()
     editMenu->Append(wxID_REPLACE, _("R&eplace...\tCtrl+H"), _("Find a text and replace it"));
     editMenu->AppendSeparator();
     editMenu->Append(ID_GOTO_LINE, _("&Go to Line...\tCtrl+G"), _("Move to a line by its number"));
+    editMenu->Append(ID_GOTO_LABEL, _("Go to &Label...\tCtrl+Shift+G"),
+                     _("Move to a label or constant chosen from a list"));
+    editMenu->Append(ID_GOTO_DEFINITION, _("Go to &Definition\tF12"),
+                     _("Move to where the label or constant at the caret is defined"));
     menuBar->Append(editMenu, _("&Edit"));
 
     wxMenu* assemblerMenu = new wxMenu;
@@ -293,6 +300,20 @@ void MainFrame::SetupChecking()
         [this](const CheckRunner::Result& result) { OnCheckFinished(result); });
     // An empty document holds no statement, and needs no check to say so.
     microPanel->SetListing({});
+}
+
+void MainFrame::SetupNameHelp()
+{
+    // The statement's address from the listing the panel holds: it has none
+    // while a check is due after lines moved, so no address is ever stale.
+    auto addressAt = [this](int line) {
+        const std::vector<ListingEntry>& entries = microPanel->GetListing();
+        const std::vector<std::size_t> onLine = ListingReader::EntriesOnLine(entries, line + 1);
+        return onLine.empty() ? -1 : static_cast<int>(entries[onLine.front()].address);
+    };
+    hoverHelp = std::make_unique<HoverHelp>(*editor, *checkDecorator, addressAt);
+    labelNavigator = std::make_unique<LabelNavigator>(*this, *editor, addressAt, ID_GOTO_DEFINITION,
+                                                      ID_GOTO_LABEL);
 }
 
 void MainFrame::SetAssemblerProgram(const wxString& program)

@@ -28,6 +28,8 @@ class wxRebarHeightEvent;
 class wxSplitterWindow;
 class wxToolBar;
 class CheckDecorator;
+class HoverHelp;
+class LabelNavigator;
 class ShareSplitter;
 class MicroinstructionPanel;
 class RebarContainer;
@@ -50,7 +52,9 @@ enum {
     ID_GOTO_LINE = 292,
     ID_CHECK_WHILE_TYPING = 300,
     ID_MICROINSTRUCTION = 301,
-    ID_MICROINSTRUCTION_PANEL = 302
+    ID_MICROINSTRUCTION_PANEL = 302,
+    ID_GOTO_DEFINITION = 320,
+    ID_GOTO_LABEL = 321
 };
 
 class MainFrame : public wxRebarFrame {
@@ -89,6 +93,7 @@ public:
     CheckRunner& GetCheckRunner() { return *checkRunner; }
     CheckDecorator& GetCheckDecorator() { return *checkDecorator; }
     MicroinstructionPanel* GetMicroinstructionPanel() const { return microPanel; }
+    HoverHelp& GetHoverHelp() { return *hoverHelp; }
 
 private:
     wxMenuBar* CreateMenus();
@@ -106,6 +111,8 @@ private:
     bool StatusBarHasRoom() const;
     int StatusFieldWidth(std::initializer_list<wxString> texts, int minimum) const;
     void SetupChecking();
+    // Hover help and going to labels, with the addresses of the latest check.
+    void SetupNameHelp();
     std::string CheckedSource() const;
     void OnCheckFinished(const CheckRunner::Result& result);
     void UpdateMicroinstruction();
@@ -172,6 +179,8 @@ private:
     std::unique_ptr<DiskChangeWatch> diskWatch;
     std::unique_ptr<StatusNote> searchNote;
     std::unique_ptr<FindReplace> findReplace;
+    std::unique_ptr<HoverHelp> hoverHelp;
+    std::unique_ptr<LabelNavigator> labelNavigator;
 
     wxDECLARE_EVENT_TABLE();
 };
