@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <wx/intl.h>
 #include <wx/stc/stc.h>
 
 #include "sourcelanguage.h"
@@ -15,6 +16,49 @@ namespace {
 const int kReach = 256;
 // The operand name that forms give to a condition.
 const char kConditionOperand[] = "condition";
+
+// The conditions as a tip lists them: a flag or relation on the micro and
+// the macro status register, then its negation on both.
+struct ConditionRow {
+    const char* micro;
+    const char* macro;
+    const char* meaning;
+    const char* notMicro;
+    const char* notMacro;
+    const char* notMeaning;
+};
+
+const ConditionRow kConditionRows[] = {
+    {"uz", "mz", wxTRANSLATE("zero"), "nuz", "nmz", wxTRANSLATE("not zero")},
+    {"un", "mn", wxTRANSLATE("negative"), "nun", "nmn", wxTRANSLATE("not negative")},
+    {"uv", "mv", wxTRANSLATE("overflow"), "nuv", "nmv", wxTRANSLATE("no overflow")},
+    {"uc", "mc", wxTRANSLATE("carry"), "nuc", "nmc", wxTRANSLATE("no carry")},
+    {"usg", "msg", wxTRANSLATE("signed greater"), "usse", "msse", wxTRANSLATE("signed smaller or equal")},
+    {"uss", "mss", wxTRANSLATE("signed smaller"), "usge", "msge", wxTRANSLATE("signed greater or equal")},
+    {"uug", "mug", wxTRANSLATE("unsigned greater"), "uuse", "muse",
+     wxTRANSLATE("unsigned smaller or equal")},
+    {"uus", "mus", wxTRANSLATE("unsigned smaller"), "uuge", "muge",
+     wxTRANSLATE("unsigned greater or equal")},
+};
+
+// Tips are drawn in the editor's fixed-pitch font: blanks make columns.
+wxString Padded(const wxString& text, std::size_t width)
+{
+    return text + wxString(' ', width > text.length() ? width - text.length() : 1);
+}
+
+wxString ConditionTable()
+{
+    std::size_t width = 0;
+    for (const ConditionRow& row : kConditionRows)
+        width = std::max(width, wxGetTranslation(row.meaning).length() + 2);
+    wxString text = _("u: micro status register, m: macro status register");
+    for (const ConditionRow& row : kConditionRows)
+        text << '\n' << Padded(row.micro, 6) << Padded(row.macro, 6)
+             << Padded(wxGetTranslation(row.meaning), width) << Padded(row.notMicro, 6)
+             << Padded(row.notMacro, 6) << wxGetTranslation(row.notMeaning);
+    return text;
+}
 
 bool TakesOperands(const LanguageTable::Entry& entry)
 {
@@ -135,11 +179,8 @@ void ParameterHints::Compose(const Call& call, wxString& text, int& start, int& 
                 end = Utf8Length(text);
         }
     }
-    if (!condition)
-        return;
-    for (const LanguageTable::Entry& entry : LanguageTable::Entries())
-        if (entry.kind == LanguageTable::Kind::Condition)
-            text << '\n' << entry.word << "  " << LanguageTable::Description(entry);
+    if (condition)
+        text << '\n' << ConditionTable();
 }
 
 void ParameterHints::Update()

@@ -5,6 +5,7 @@
 #include "documenttest.h"
 
 #include <wx/arrstr.h>
+#include <wx/popupwin.h>
 
 #include "completion.h"
 #include "spanishlocale.h"
@@ -17,6 +18,16 @@ wxArrayString Words(std::initializer_list<const char*> words)
     for (const char* word : words)
         array.push_back(word);
     return array;
+}
+
+// The editor's popups on the screen: its list and the description.
+std::vector<wxRect> PopupRects(wxWindow* editor)
+{
+    std::vector<wxRect> rects;
+    for (wxWindow* child : editor->GetChildren())
+        if (child->IsShown() && wxDynamicCast(child, wxPopupWindow))
+            rects.push_back(child->GetScreenRect());
+    return rects;
 }
 
 } // namespace
@@ -46,6 +57,9 @@ TEST_F(CompletionTest, OpensAtTheSecondLetterAndFiltersAsTheNameGrows)
     EXPECT_EQ(Words({"ldcount", "ldir", "ldmar", "ldmflag", "lduflag"}), completion().Offered());
     EXPECT_TRUE(completion().DescriptionShown().StartsWith("micro-operation\nldcount(count)\n"))
         << completion().DescriptionShown();
+    const std::vector<wxRect> popups = PopupRects(editor);
+    ASSERT_EQ(2u, popups.size()) << "the list and the description";
+    EXPECT_FALSE(popups[0].Intersects(popups[1])) << "side by side";
     Type("M");
     EXPECT_EQ(Words({"ldmar", "ldmflag"}), completion().Offered()) << "case does not matter";
     Press(WXK_DOWN);

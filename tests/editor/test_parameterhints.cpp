@@ -36,8 +36,20 @@ TEST_F(ParameterHintsTest, FollowsTheOperandsOfAJump)
     Type("start, ");
     const wxString tip = Tip();
     EXPECT_EQ("jump(target, [condition])", tip.BeforeFirst('\n')) << "only the form with a condition";
-    EXPECT_TRUE(tip.Contains("\nnuz  Micro status register: not zero (CondCode 16)\n")) << tip;
-    EXPECT_TRUE(tip.Contains("\nmuse  Macro status register: unsigned smaller or equal (CondCode 30)")) << tip;
+    EXPECT_TRUE(tip.Contains("\nu: micro status register, m: macro status register\n")) << tip;
+    EXPECT_TRUE(tip.Contains("\nuz    mz    zero ")) << tip;
+    EXPECT_TRUE(tip.EndsWith("\nuus   mus   unsigned smaller  uuge  muge  unsigned greater or equal")) << tip;
+    // Every condition of the language, once.
+    wxString grid = tip.AfterFirst('\n').AfterFirst('\n');
+    grid.Replace("\n", " ");
+    wxArrayString words = wxSplit(grid, ' ');
+    for (const LanguageTable::Entry& entry : LanguageTable::Entries()) {
+        if (entry.kind == LanguageTable::Kind::Condition) {
+            EXPECT_NE(wxNOT_FOUND, words.Index(entry.word)) << entry.word;
+            words.Remove(entry.word);
+            EXPECT_EQ(wxNOT_FOUND, words.Index(entry.word)) << entry.word << " twice";
+        }
+    }
     Type("nu");
     Press(WXK_ESCAPE);  // the completion list that the two letters opened
     EXPECT_EQ("jump(target, [condition])", Form()) << "back when the list closes";
@@ -101,5 +113,6 @@ TEST_F(ParameterHintsTest, ShowsSpanishFormsAndConditions)
     const wxString tip = Tip();
     EXPECT_EQ(wxString::FromUTF8("call(destino, [condición])"), tip.BeforeFirst('\n'))
         << "highlighted by bytes, past the accented letter";
-    EXPECT_TRUE(tip.Contains("\nuz  Registro de estado micro: cero (CondCode 0)")) << tip;
+    EXPECT_TRUE(tip.Contains(wxString::FromUTF8("\nu: registro de estado micro, m: registro de estado macro\n"
+                                                "uz    mz    cero  "))) << tip;
 }
