@@ -234,13 +234,13 @@ std::vector<LanguageTable::FormPart> LanguageTable::FormParts(const char* form)
         const char* open = std::strchr(text, '<');
         const char* close = open ? std::strchr(open, '>') : nullptr;
         if (!close) {
-            parts.push_back({wxString::FromAscii(text), -1});
+            parts.push_back({wxString::FromAscii(text), -1, wxString()});
             break;
         }
         if (open > text)
-            parts.push_back({wxString::FromAscii(text, open - text), -1});
-        parts.push_back({wxGetTranslation(wxString::FromAscii(open + 1, close - open - 1)),
-                         operand++});
+            parts.push_back({wxString::FromAscii(text, open - text), -1, wxString()});
+        const wxString name = wxString::FromAscii(open + 1, close - open - 1);
+        parts.push_back({wxGetTranslation(name), operand++, name});
         text = close + 1;
     }
     return parts;

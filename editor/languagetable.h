@@ -26,10 +26,12 @@ public:
     };
 
     // A piece of a form as shown: the form's own text (operand -1) or the
-    // translated name of its operand number operand, counted from 0.
+    // translated name of its operand number operand, counted from 0, which
+    // the form calls name.
     struct FormPart {
         wxString text;
         int operand;
+        wxString name;
     };
 
     // The entry of a keyword, in any case; nullptr for any other word.

@@ -17,6 +17,8 @@
 #include "rebarframe.h"
 
 class AssemblerRunner;
+class Completion;
+class ParameterHints;
 class FindReplace;
 class StatusNote;
 class ErrorList;
@@ -94,6 +96,8 @@ public:
     CheckDecorator& GetCheckDecorator() { return *checkDecorator; }
     MicroinstructionPanel* GetMicroinstructionPanel() const { return microPanel; }
     HoverHelp& GetHoverHelp() { return *hoverHelp; }
+    Completion& GetCompletion() { return *completion; }
+    ParameterHints& GetParameterHints() { return *parameterHints; }
 
 private:
     wxMenuBar* CreateMenus();
@@ -181,6 +185,8 @@ private:
     std::unique_ptr<FindReplace> findReplace;
     std::unique_ptr<HoverHelp> hoverHelp;
     std::unique_ptr<LabelNavigator> labelNavigator;
+    std::unique_ptr<Completion> completion;
+    std::unique_ptr<ParameterHints> parameterHints;
 
     wxDECLARE_EVENT_TABLE();
 };
