@@ -170,7 +170,7 @@ int main(int argc, char** argv)
     const bool checked = static_cast<std::size_t>(editor->GetLength()) <= CheckRunner::kMaxSourceBytes;
     double cycle = 0;
     if (checked) {
-        std::vector<double> cycleWall, cycleCpu, holdStart, holdEnd;
+        std::vector<double> cycleWall, cycleCpu, holdStart, holdEnd, newLineCpu;
         for (int i = 0; i < 3; ++i)
             Cycle(frame);  // warm caches
         for (int i = 0; i < 15; ++i) {
@@ -185,8 +185,14 @@ int main(int argc, char** argv)
             cycleCpu.push_back(cost.cpu);
             holdStart.push_back(hold.start);
             holdEnd.push_back(hold.longest);
+            // A new line empties the address margin; this check fills it again.
+            editor->InsertText(editor->GetCurrentPos(), "\n");
+            frame->GetCheckRunner().Cancel();
+            newLineCpu.push_back(Cycle(frame).cpu);
+            editor->Undo();
+            frame->GetCheckRunner().Cancel();
         }
-        cycle = Median(cycleCpu);
+        cycle = std::max(Median(cycleCpu), Median(newLineCpu));
         std::printf("check cycle after the idle pause: work (processor time, Kestrel and tarnic) "
                     "median %.1f ms (target under 50 ms); elapsed median %.1f ms, best %.1f ms\n",
                     cycle, Median(cycleWall), *std::min_element(cycleWall.begin(), cycleWall.end()));
@@ -194,6 +200,8 @@ int main(int argc, char** argv)
                     "end median %.1f ms, worst %.1f ms\n",
                     Median(holdStart), *std::max_element(holdStart.begin(), holdStart.end()),
                     Median(holdEnd), *std::max_element(holdEnd.begin(), holdEnd.end()));
+        std::printf("check cycle after a new line, the address margin filled again: "
+                    "work median %.1f ms (target under 50 ms)\n", Median(newLineCpu));
     } else {
         std::printf("longer than %zu bytes: checking pauses itself, no check cycle\n",
                     CheckRunner::kMaxSourceBytes);

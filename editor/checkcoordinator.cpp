@@ -46,7 +46,17 @@ void CheckCoordinator::OnModified(wxStyledTextEvent& event)
         return;
     // New lines move every statement below them: the old listing would
     // show the wrong one until the next check.
-    ScheduleCheck(event.GetLinesAdded() != 0);
+    const int added = event.GetLinesAdded();
+    if (added != 0)
+        margin.LinesMoved(editor.LineFromPosition(event.GetPosition()), added);
+    ScheduleCheck(added != 0);
+}
+
+void CheckCoordinator::TextReplaced()
+{
+    // The control drops the margin's texts with the old text; whatever is
+    // left on the lines that had one is cleared with the listing.
+    ScheduleCheck(true);
 }
 
 void CheckCoordinator::OnEditorUpdateUI(wxStyledTextEvent& event)

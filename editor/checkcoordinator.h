@@ -44,9 +44,9 @@ public:
     bool AreAddressesShown() const { return margin.IsShown(); }
     void SetAddressesShown(bool shown);
 
-    // The text changed without the control saying so (a load), or did;
-    // linesMoved: lines came or went, so the latest listing is stale.
-    void ScheduleCheck(bool linesMoved);
+    // The whole text was replaced without a change notice (a load): it
+    // needs its check, and nothing of the old one holds.
+    void TextReplaced();
     // Shows the statement at the caret in the panel, when it is on screen.
     void UpdateMicroinstruction();
 
@@ -61,6 +61,8 @@ public:
 private:
     void OnModified(wxStyledTextEvent& event);
     void OnEditorUpdateUI(wxStyledTextEvent& event);
+    // linesMoved: lines came or went, so the latest listing is stale.
+    void ScheduleCheck(bool linesMoved);
     void OnFinished(const CheckRunner::Result& result);
     void ShowFailure(const CheckRunner::Result& result);
     // Stops checking, and says so once, while the text is too long to check.

@@ -115,8 +115,8 @@ MainFrame::MainFrame(wxWindow* parent)
     diskWatch = std::make_unique<DiskChangeWatch>(*this, *editor, [this](const wxString& path) {
         const bool loaded = codec.Load(*editor, path);
         UpdateTitle();
-        // A load sends no change notification; the new text needs its check.
-        checking->ScheduleCheck(true);
+        // A load sends no change notification.
+        checking->TextReplaced();
         return loaded;
     });
     searchNote = std::make_unique<StatusNote>(*this, 0, [](int id) {
@@ -459,8 +459,8 @@ bool MainFrame::OpenDocument(const wxString& path)
     fileName = path;
     diskWatch->Remember(path);
     UpdateTitle();
-    // A load sends no change notification; the new text needs its check.
-    checking->ScheduleCheck(true);
+    // A load sends no change notification.
+    checking->TextReplaced();
     fileHistory.AddFileToHistory(path);
     return true;
 }

@@ -4,6 +4,8 @@
 // and the addresses that the checking hands to other features.
 #include <gtest/gtest.h>
 
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
@@ -159,6 +161,71 @@ TEST_F(AddressMarginTest, EmptiesAsSoonAsLinesMoveAndFollowsThemAfterTheNextChec
     wxUIActionSimulator().Char(WXK_RETURN);
     ASSERT_TRUE(WaitFor([&] { return MarginEmpty(); }));
     EXPECT_TRUE(NoAddresses());
+}
+
+TEST_F(AddressMarginTest, LongProgramShowsTheLinesOnScreenWhereverItScrollsAndNothingStale)
+{
+    // Statement i on line i + 1, at address i.
+    std::string text = "program p\n";
+    const int statements = 400;
+    for (int i = 1; i < statements; ++i)
+        text += "nop;\n";
+    text += "nop\nend\n";
+    CheckedText(text.c_str());
+    auto onScreen = [&] {
+        const int first = editor()->GetFirstVisibleLine();
+        return std::make_pair(first, first + editor()->LinesOnScreen() - 1);
+    };
+    auto screenShowsItsAddresses = [&] {
+        const auto [first, last] = onScreen();
+        for (int line = std::max(first, 1); line <= std::min(last, statements); ++line)
+            if (editor()->MarginGetText(line) != AddressMargin::Format(line - 1))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(screenShowsItsAddresses());
+    for (const int key : {int(WXK_PAGEDOWN), int(WXK_PAGEDOWN), int(WXK_END)}) {
+        wxUIActionSimulator().Char(key, key == WXK_END ? wxMOD_CONTROL : wxMOD_NONE);
+        PumpEvents(50);
+        EXPECT_TRUE(WaitFor(screenShowsItsAddresses)) << "after key " << key;
+    }
+    EXPECT_GT(onScreen().first, 300);
+    EXPECT_EQ(checking().AddressAtLine(10), 9) << "also off the screen";
+
+    // A line added far down leaves no address anywhere, not even off the
+    // screen, until the next check.
+    editor()->GotoPos(editor()->PositionFromLine(statements - 5));
+    wxUIActionSimulator().Char(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return editor()->GetLineCount() == statements + 4; }));
+    EXPECT_TRUE(MarginEmpty());
+    editor()->ScrollToLine(0);
+    PumpEvents(50);
+    EXPECT_TRUE(MarginEmpty());
+    ASSERT_TRUE(WaitFor([&] { return PanelState() == MicroinstructionPanel::State::Ready; }, 5000));
+    EXPECT_TRUE(WaitFor(screenShowsItsAddresses));
+}
+
+TEST_F(AddressMarginTest, OpenedFileTakesNothingFromTheTextBefore)
+{
+    const wxString folder = wxFileName::CreateTempFileName("kestrel-addresses");
+    wxRemoveFile(folder);
+    wxMkdir(folder);
+    auto open = [&](const wxString& name, const std::string& bytes) {
+        WriteBytes(folder + "/" + name, bytes);
+        frame->GetFileHistory().AddFileToHistory(folder + "/" + name);
+        wxCommandEvent event(wxEVT_MENU, wxID_FILE1);
+        frame->ProcessWindowEvent(event);
+    };
+    // A load replaces the text without a word of its lines.
+    open("first.src", "program p r1 = r2;\nhalt\nend\n");
+    ASSERT_TRUE(WaitFor([&] { return editor()->MarginGetText(1) == "0001"; }, 5000));
+    EXPECT_EQ(editor()->MarginGetText(0), "0000");
+    open("second.src", "{ no statement here }\nprogram q\nnop\nend\n");
+    EXPECT_TRUE(MarginEmpty());
+    EXPECT_TRUE(NoAddresses());
+    ASSERT_TRUE(WaitFor([&] { return PanelState() == MicroinstructionPanel::State::Ready; }, 5000));
+    EXPECT_EQ(MarginTexts(), (std::vector<wxString>{"", "", "0000", "", ""}));
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
 }
 
 TEST_F(AddressMarginTest, StaysEmptyWhileTheSecondPassDoesNotRun)
