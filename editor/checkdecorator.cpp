@@ -182,6 +182,8 @@ void CheckDecorator::OnActivate(wxActivateEvent& event)
 
 void CheckDecorator::HideTip()
 {
-    if (stc.CallTipActive())
+    // Only a tip of our own: the parameter hints show theirs while typing.
+    if (!tip.empty() && stc.CallTipActive())
         stc.CallTipCancel();
+    tip.clear();
 }

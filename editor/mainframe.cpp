@@ -25,10 +25,12 @@
 #include "errorlist.h"
 #include "errornavigator.h"
 #include "checkcoordinator.h"
+#include "completion.h"
 #include "languagecatalogs.h"
 #include "linenumbermargin.h"
 #include "menutoolbar.h"
 #include "microinstructionpanel.h"
+#include "parameterhints.h"
 #include "programpath.h"
 #include "rebar.h"
 #include "rebarcontainer.h"
@@ -125,6 +127,8 @@ MainFrame::MainFrame(wxWindow* parent)
     });
     findReplace = std::make_unique<FindReplace>(
         this, *editor, [this](const wxString& text) { searchNote->Show(text); });
+    completion = std::make_unique<Completion>(*editor);
+    parameterHints = std::make_unique<ParameterHints>(*editor);
     // Files dropped from a file manager; the editor also keeps its own
     // dragging of text.
     auto openDropped = [this](const wxString& path) { OpenDroppedFile(path); };

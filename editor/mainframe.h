@@ -16,6 +16,8 @@
 #include "rebarframe.h"
 
 class AssemblerRunner;
+class Completion;
+class ParameterHints;
 class FindReplace;
 class StatusNote;
 class ErrorList;
@@ -92,6 +94,8 @@ public:
     CheckRunner& GetCheckRunner();
     CheckDecorator& GetCheckDecorator();
     MicroinstructionPanel* GetMicroinstructionPanel() const { return microPanel; }
+    Completion& GetCompletion() { return *completion; }
+    ParameterHints& GetParameterHints() { return *parameterHints; }
 
 private:
     wxMenuBar* CreateMenus();
@@ -161,6 +165,8 @@ private:
     std::unique_ptr<DiskChangeWatch> diskWatch;
     std::unique_ptr<StatusNote> searchNote;
     std::unique_ptr<FindReplace> findReplace;
+    std::unique_ptr<Completion> completion;
+    std::unique_ptr<ParameterHints> parameterHints;
 
     wxDECLARE_EVENT_TABLE();
 };
