@@ -20,6 +20,11 @@ namespace {
 const int kLongestName = 64;
 // Width of the description beside the list, in pixels.
 const int kDescriptionWidth = 380;
+// The pause in typing after which the document's names are read again.
+const int kNamesPauseMs = 400;
+// Beyond this, reading the names would hold the window too long; only the
+// keywords are offered.
+const std::size_t kMaxNamesBytes = 1 << 20;
 
 // A small mark in a colour per kind: round for words of the language,
 // square for the document's own names.
@@ -60,6 +65,11 @@ Completion::Completion(wxStyledTextCtrl& stc) : stc(stc)
     stc.Bind(wxEVT_STC_AUTOCOMP_COMPLETED, &Completion::OnListClosed, this);
     stc.Bind(wxEVT_STC_UPDATEUI, &Completion::OnUpdateUI, this);
     stc.Bind(wxEVT_KILL_FOCUS, &Completion::OnKillFocus, this);
+    stc.Bind(wxEVT_STC_MODIFIED, &Completion::OnModified, this);
+    namesTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (namesStale)
+            ReadNames();
+    });
 }
 
 Completion::~Completion()
@@ -72,6 +82,8 @@ Completion::~Completion()
     stc.Unbind(wxEVT_STC_AUTOCOMP_COMPLETED, &Completion::OnListClosed, this);
     stc.Unbind(wxEVT_STC_UPDATEUI, &Completion::OnUpdateUI, this);
     stc.Unbind(wxEVT_KILL_FOCUS, &Completion::OnKillFocus, this);
+    stc.Unbind(wxEVT_STC_MODIFIED, &Completion::OnModified, this);
+    namesTimer.Stop();
     if (popup)
         popup->Destroy();
 }
@@ -111,7 +123,7 @@ void Completion::Show()
 {
     if (!enabled || NameStart() < 0)
         return;
-    Collect();
+    Collect(true);
     Filter(true);
 }
 
@@ -146,29 +158,42 @@ int Completion::NameStart() const
     return start;
 }
 
-void Completion::Collect()
+void Completion::Collect(bool asked)
 {
+    if (!namesRead || (asked && namesStale))
+        ReadNames();
     candidates.clear();
     for (const LanguageTable::Entry& entry : LanguageTable::Entries())
         candidates.push_back({entry.word, static_cast<int>(entry.kind), &entry, wxString()});
+    candidates.insert(candidates.end(), names.begin(), names.end());
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        const int order = a.word.CmpNoCase(b.word);
+        return order != 0 ? order < 0 : a.word < b.word;
+    });
+}
+
+void Completion::ReadNames()
+{
+    names.clear();
+    namesRead = true;
+    namesStale = false;
+    const std::size_t length = static_cast<std::size_t>(stc.GetLength());
+    if (length > kMaxNamesBytes)
+        return;
     // The names as the text defines them now, errors or not; a name defined
     // twice is offered once.
-    const SourceSymbols symbols(stc.GetCharacterPointer(), static_cast<std::size_t>(stc.GetLength()));
+    const SourceSymbols symbols(stc.GetCharacterPointer(), length);
     for (const SourceSymbol& symbol : symbols.All()) {
         if (symbols.Find(symbol.name) != &symbol)
             continue;
         const wxString name = wxString::FromUTF8(symbol.name.c_str());
         if (symbol.kind == SourceSymbol::Kind::Label)
-            candidates.push_back({name, kImageLabel, nullptr,
-                                  wxString::Format(_("label, line %d"), symbol.line + 1)});
+            names.push_back({name, kImageLabel, nullptr,
+                             wxString::Format(_("label, line %d"), symbol.line + 1)});
         else
-            candidates.push_back({name, kImageConstant, nullptr,
-                                  wxString::Format(_("name of the register %s"), symbol.value)});
+            names.push_back({name, kImageConstant, nullptr,
+                             wxString::Format(_("name of the register %s"), symbol.value)});
     }
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        const int order = a.word.CmpNoCase(b.word);
-        return order != 0 ? order < 0 : a.word < b.word;
-    });
 }
 
 void Completion::Filter(bool asked)
@@ -271,10 +296,14 @@ void Completion::OnCharAdded(wxStyledTextEvent& event)
     if (key >= 128 || !SourceLanguage::IsNameChar(static_cast<char>(key)))
         return;
     const int start = NameStart();
-    if (start >= 0 && stc.GetCurrentPos() - start == 2) {
-        Collect();
-        Filter(false);
-    }
+    if (start < 0 || stc.GetCurrentPos() - start != 2)
+        return;
+    // "r" and a digit begin a register, which no list completes.
+    const wxCharBuffer typed = stc.GetTextRangeRaw(start, start + 2);
+    if (SourceLanguage::IsRegister(typed.data(), 2) && SourceLanguage::IsDigit(typed.data()[1]))
+        return;
+    Collect(false);
+    Filter(false);
 }
 
 void Completion::OnCharDeleted(wxStyledTextEvent& event)
@@ -301,6 +330,14 @@ void Completion::OnUpdateUI(wxStyledTextEvent& event)
     event.Skip();
     if (!stc.AutoCompActive())
         HideDescription();
+}
+
+void Completion::OnModified(wxStyledTextEvent& event)
+{
+    event.Skip();
+    namesStale = true;
+    if (enabled)
+        namesTimer.StartOnce(kNamesPauseMs);
 }
 
 void Completion::OnKillFocus(wxFocusEvent& event)

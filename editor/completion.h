@@ -9,6 +9,7 @@
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
+#include <wx/timer.h>
 
 #include "languagetable.h"
 
@@ -50,7 +51,10 @@ private:
     // Start of the name that ends at the caret, or -1 where no name can be
     // typed: in a comment, or within a number.
     int NameStart() const;
-    void Collect();
+    // The keywords and the document's names; asked, names read afresh
+    // when the text changed since they were last read.
+    void Collect(bool asked);
+    void ReadNames();
     // Shows the candidates that begin with the typed text; closes the list
     // when none does or, unless asked for, the word is already complete.
     void Filter(bool asked);
@@ -65,6 +69,7 @@ private:
     void OnListClosed(wxStyledTextEvent& event);
     void OnUpdateUI(wxStyledTextEvent& event);
     void OnKillFocus(wxFocusEvent& event);
+    void OnModified(wxStyledTextEvent& event);
 
     wxStyledTextCtrl& stc;
     bool enabled = true;
@@ -72,6 +77,12 @@ private:
     // and those that match the typed text.
     std::vector<Candidate> candidates;
     std::vector<const Candidate*> shown;
+    // The document's names, read again after a pause in typing, so that a
+    // keystroke never waits for the whole text to be read.
+    std::vector<Candidate> names;
+    bool namesRead = false;
+    bool namesStale = true;
+    wxTimer namesTimer;
     wxPopupWindow* popup = nullptr;
     wxStaticText* popupText = nullptr;
 };

@@ -25,8 +25,6 @@ public:
     void SetListing(const std::vector<ListingEntry>& listing);
     void SetState(State state);
     State GetState() const { return state; }
-    // The listing on show; empty unless it matches the text's lines.
-    const std::vector<ListingEntry>& GetListing() const { return entries; }
 
     // Shows the statement that holds the caret: line counted from 1, the
     // line's text and the caret's byte column in it.

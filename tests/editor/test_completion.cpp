@@ -110,7 +110,7 @@ TEST_F(CompletionTest, CtrlSpaceOffersEverythingAtTheCaret)
     EXPECT_EQ("condition\nuz\nMicro status register: zero (CondCode 0)", completion().DescriptionShown());
 }
 
-TEST_F(CompletionTest, NothingInCommentsOrNumbers)
+TEST_F(CompletionTest, NothingInCommentsNumbersOrRegisters)
 {
     struct {
         const char* text;
@@ -131,6 +131,15 @@ TEST_F(CompletionTest, NothingInCommentsOrNumbers)
     Start("{ comment } ");
     Type("ju");
     EXPECT_TRUE(ListOpen()) << "after the comment's end";
+
+    // "r" and a digit begin a register; asked for, a label that begins
+    // alike is offered all the same.
+    Start("r1a: nop; ");
+    Type("r1");
+    EXPECT_FALSE(editor->AutoCompActive());
+    Press(WXK_SPACE, wxMOD_CONTROL);
+    ASSERT_TRUE(ListOpen());
+    EXPECT_EQ(Words({"r1a"}), completion().Offered());
 }
 
 TEST_F(CompletionTest, OffersTheDocumentsNamesEvenWithErrors)
@@ -154,6 +163,15 @@ TEST_F(CompletionTest, OffersTheDocumentsNamesEvenWithErrors)
     Press(WXK_DOWN);
     Press(WXK_RETURN);
     EXPECT_TRUE(editor->GetText().EndsWith("st = ac, loop1"));
+}
+
+TEST_F(CompletionTest, OffersANameJustTypedAfterAPause)
+{
+    Type("next9: nop;\n");
+    PumpEvents(600);
+    Type("ne");
+    ASSERT_TRUE(ListOpen());
+    EXPECT_EQ(Words({"neg", "next9"}), completion().Offered());
 }
 
 TEST_F(CompletionTest, DescribesInSpanish)
