@@ -2,7 +2,8 @@
 // source: the time from a key to the completion list on the screen (the
 // second letter of a name, and Ctrl+Space), and the cost of a keystroke
 // with completion and parameter hints on against the same keystrokes with
-// them off, side by side.
+// them off, side by side; and the time from the pointer's dwell to the
+// hover tip on the screen.
 // Usage: assist_bench <source>
 #include <algorithm>
 #include <cstdio>
@@ -63,6 +64,42 @@ std::vector<double> ListLatencies(Stc* editor, bool byCtrlSpace)
     return times;
 }
 
+// From the toolkit's dwell event to the tip on the screen, with the pointer
+// resting on a label's use, a keyword and a number in the middle of the text.
+std::vector<double> HoverLatencies(Stc* editor)
+{
+    const int middle = editor->PositionFromLine(editor->GetLineCount() / 2);
+    const int call = editor->FindText(middle, editor->GetLength(), "ldcount(16)");
+    const int jump = editor->FindText(middle, editor->GetLength(), "jump(L");
+    if (call < 0 || jump < 0)
+        return {};
+    const int places[] = {jump + 6, call + 2, call + 9};
+    std::vector<double> times;
+    for (int i = 0; i < 21; ++i) {
+        const int pos = places[i % 3];
+        editor->GotoPos(pos);
+        const wxPoint point = editor->PointFromPosition(pos) + wxPoint(2, editor->TextHeight(0) / 2);
+        editor->WarpPointer(point.x, point.y);
+        Pump();
+        wxStyledTextEvent dwell(wxEVT_STC_DWELLSTART, editor->GetId());
+        dwell.SetEventObject(editor);
+        dwell.SetPosition(pos);
+        dwell.SetX(point.x);
+        dwell.SetY(point.y);
+        const BenchClock::time_point start = BenchClock::now();
+        editor->GetEventHandler()->ProcessEvent(dwell);
+        Pump();
+        for (wxWindow* child : editor->GetChildren())
+            child->Update();
+        const double ms = Ms(start);
+        if (editor->CallTipActive() && i > 0)
+            times.push_back(ms);
+        editor->CallTipCancel();
+        Pump();
+    }
+    return times;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -91,9 +128,13 @@ int main(int argc, char** argv)
                 "Ctrl+Space median %.1f ms, worst %.1f ms (target at most 30 ms)\n",
                 Median(typed), Worst(typed), Median(asked), Worst(asked));
 
-    // Hover help: the time from the toolkit's dwell event to the tip on the
-    // screen belongs here, measured like the list above.
-    std::printf("dwell to hover tip shown: not measured in this build\n");
+    const std::vector<double> hovers = HoverLatencies(editor);
+    if (hovers.empty()) {
+        std::printf("the hover tip did not show\n");
+        return 3;
+    }
+    std::printf("dwell to hover tip shown: median %.1f ms, worst %.1f ms (target at most 50 ms)\n",
+                Median(hovers), Worst(hovers));
 
     // Typing at the end of a line: first keys that open nothing (names
     // past their second letter, numbers, operators), then a statement whose
@@ -121,5 +162,5 @@ int main(int argc, char** argv)
     // is printed for comparison, the target applies to the keys above.
     std::printf("-- keys that also open the list and a tip\n");
     CompareKeystrokes("completion and hints", 8, 0, typing("r12 = r12 + r13, ldcount(16);"));
-    return Worst(typed) <= 30 && Worst(asked) <= 30 && ratio <= 1.05 ? 0 : 3;
+    return Worst(typed) <= 30 && Worst(asked) <= 30 && Worst(hovers) <= 50 && ratio <= 1.05 ? 0 : 3;
 }

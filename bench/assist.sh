@@ -1,8 +1,8 @@
 #!/bin/sh
 # Times completion and parameter hints on a generated source of 4,096
 # instruction statements (a full microprogram): from a key to the
-# completion list on the screen, and a keystroke with them on against one
-# with them off. Runs on a private X server when there is no display.
+# completion list on the screen, a keystroke with them on against one
+# with them off, and from the pointer's dwell to the hover tip. Runs on a private X server when there is no display.
 # Usage: bench/assist.sh [build folder]   (default: build)
 set -e
 cd "$(dirname "$0")/.."
