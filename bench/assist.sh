@@ -2,7 +2,8 @@
 # Times completion and parameter hints on a generated source of 4,096
 # instruction statements (a full microprogram): from a key to the
 # completion list on the screen, a keystroke with them on against one
-# with them off, and from the pointer's dwell to the hover tip. Runs on a private X server when there is no display.
+# with them off, and from the pointer's dwell to the hover tip. Runs on a
+# private X server when there is no display.
 # Usage: bench/assist.sh [build folder]   (default: build)
 set -e
 cd "$(dirname "$0")/.."
