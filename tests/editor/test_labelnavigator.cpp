@@ -11,7 +11,9 @@
 #include "gotolabeldialog.h"
 #include "guitest.h"
 #include "mainframe.h"
+#include "menutoolbar.h"
 #include "microinstructionpanel.h"
+#include "spanishlocale.h"
 #include "stc.h"
 
 namespace {
@@ -255,6 +257,33 @@ TEST_F(LabelNavigatorTest, DialogEscapeLeavesTheCaretAndNoMatchCannotGo)
     ASSERT_EQ("", failed);
     EXPECT_TRUE(openAfterEnter);
     EXPECT_EQ(Find("nop; again"), editor->GetCurrentPos());
+}
+
+TEST(LabelNavigatorSpanishTest, MenusDialogAndNotesAreInSpanish)
+{
+    SpanishLocale spanish;
+    ASSERT_TRUE(spanish.loaded);
+    MainFrame* frame = OpenMainFrame();
+    wxMenuBar* menus = frame->GetMenuToolbar()->GetMenuBar();
+    EXPECT_EQ("Ir a la etiqueta...", menus->FindItem(ID_GOTO_LABEL)->GetItemLabelText());
+    EXPECT_EQ(wxString::FromUTF8("Ir a la definición"),
+              menus->FindItem(ID_GOTO_DEFINITION)->GetItemLabelText());
+    {
+        GoToLabelDialog dialog(frame, {});
+        EXPECT_EQ("Ir a la etiqueta", dialog.GetTitle());
+        wxListItem column;
+        column.SetMask(wxLIST_MASK_TEXT);
+        dialog.GetList()->GetColumn(3, column);
+        EXPECT_EQ(wxString::FromUTF8("Dirección"), column.GetText());
+    }
+    frame->GetEditor()->SetText("program demo: nop end");
+    frame->GetEditor()->GotoPos(1);
+    wxUIActionSimulator().Char(WXK_F12);
+    EXPECT_TRUE(WaitFor([&] {
+        return frame->GetStatusBar()->GetStatusText(0)
+            == "No hay ninguna etiqueta ni constante en el cursor";
+    }, 1000)) << frame->GetStatusBar()->GetStatusText(0);
+    CloseMainFrame(frame);
 }
 
 } // namespace
