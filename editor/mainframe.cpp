@@ -25,6 +25,8 @@
 #include "errorlist.h"
 #include "errornavigator.h"
 #include "checkcoordinator.h"
+#include "hoverhelp.h"
+#include "labelnavigator.h"
 #include "completion.h"
 #include "languagecatalogs.h"
 #include "linenumbermargin.h"
@@ -114,6 +116,7 @@ MainFrame::MainFrame(wxWindow* parent)
     CreateClientArea();
     checking = std::make_unique<CheckCoordinator>(
         *editor, *microPanel, codec, [this](const wxString& text) { SetStatusText(text, 0); });
+    SetupNameHelp();
     diskWatch = std::make_unique<DiskChangeWatch>(*this, *editor, [this](const wxString& path) {
         const bool loaded = codec.Load(*editor, path);
         UpdateTitle();
@@ -199,6 +202,10 @@ wxMenuBar* MainFrame::CreateMenus()
     editMenu->Append(wxID_REPLACE, _("R&eplace...\tCtrl+H"), _("Find a text and replace it"));
     editMenu->AppendSeparator();
     editMenu->Append(ID_GOTO_LINE, _("&Go to Line...\tCtrl+G"), _("Move to a line by its number"));
+    editMenu->Append(ID_GOTO_LABEL, _("Go to &Label...\tCtrl+Shift+G"),
+                     _("Move to a label or constant chosen from a list"));
+    editMenu->Append(ID_GOTO_DEFINITION, _("Go to &Definition\tF12"),
+                     _("Move to where the label or constant at the caret is defined"));
     menuBar->Append(editMenu, _("&Edit"));
 
     wxMenu* assemblerMenu = new wxMenu;
@@ -289,6 +296,16 @@ void MainFrame::CreateClientArea()
 
     sizer->Add(mainSplitter, 1, wxEXPAND | wxALL, 0);
     clientPanel->SetSizer(sizer);
+}
+
+void MainFrame::SetupNameHelp()
+{
+    // No address is ever stale: the checking has none while a check is due
+    // after lines moved.
+    auto addressAt = [this](int line) { return checking->AddressAtLine(line); };
+    hoverHelp = std::make_unique<HoverHelp>(*editor, checking->GetDecorator(), addressAt);
+    labelNavigator = std::make_unique<LabelNavigator>(*this, *editor, addressAt, ID_GOTO_DEFINITION,
+                                                      ID_GOTO_LABEL);
 }
 
 void MainFrame::SetAssemblerProgram(const wxString& program)

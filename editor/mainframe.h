@@ -31,6 +31,8 @@ class wxToolBar;
 class CheckCoordinator;
 class CheckDecorator;
 class CheckRunner;
+class HoverHelp;
+class LabelNavigator;
 class ShareSplitter;
 class MicroinstructionPanel;
 class RebarContainer;
@@ -54,7 +56,9 @@ enum {
     ID_CHECK_WHILE_TYPING = 300,
     ID_MICROINSTRUCTION = 301,
     ID_MICROINSTRUCTION_PANEL = 302,
-    ID_ADDRESSES = 303
+    ID_ADDRESSES = 303,
+    ID_GOTO_DEFINITION = 320,
+    ID_GOTO_LABEL = 321
 };
 
 class MainFrame : public wxRebarFrame {
@@ -94,6 +98,7 @@ public:
     CheckRunner& GetCheckRunner();
     CheckDecorator& GetCheckDecorator();
     MicroinstructionPanel* GetMicroinstructionPanel() const { return microPanel; }
+    HoverHelp& GetHoverHelp() { return *hoverHelp; }
     Completion& GetCompletion() { return *completion; }
     ParameterHints& GetParameterHints() { return *parameterHints; }
 
@@ -112,6 +117,8 @@ private:
     void SizeStatusFields();
     bool StatusBarHasRoom() const;
     int StatusFieldWidth(std::initializer_list<wxString> texts, int minimum) const;
+    // Hover help and going to labels, with the addresses of the latest check.
+    void SetupNameHelp();
     bool IsMicroinstructionShown() const;
     void ShowMicroinstructionPanel();
 
@@ -165,6 +172,8 @@ private:
     std::unique_ptr<DiskChangeWatch> diskWatch;
     std::unique_ptr<StatusNote> searchNote;
     std::unique_ptr<FindReplace> findReplace;
+    std::unique_ptr<HoverHelp> hoverHelp;
+    std::unique_ptr<LabelNavigator> labelNavigator;
     std::unique_ptr<Completion> completion;
     std::unique_ptr<ParameterHints> parameterHints;
 

@@ -105,13 +105,16 @@ const SourceSymbol* SourceSymbols::Resolve(const std::string& name, int position
     for (const SourceSymbol& symbol : symbols) {
         if (Key(symbol.name) != key)
             continue;
+        if (symbol.kind == SourceSymbol::Kind::Label) {
+            label = label ? label : &symbol;
+            continue;
+        }
+        // A constant stands for its register from its own definition on,
+        // unless its name is too long to be looked up.
         const int end = symbol.position + static_cast<int>(symbol.name.size());
-        if (symbol.position <= position && position <= end)
+        const bool own = symbol.position <= position && position <= end;
+        if (own || (end < position && name.size() <= kNameLength))
             return &symbol;
-        if (symbol.kind == SourceSymbol::Kind::Constant && end < position && name.size() <= kNameLength)
-            return &symbol;
-        if (symbol.kind == SourceSymbol::Kind::Label && !label)
-            label = &symbol;
     }
     return label;
 }

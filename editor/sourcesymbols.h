@@ -30,8 +30,8 @@ public:
     const std::vector<SourceSymbol>& All() const { return symbols; }
     // The definition tarnic uses: the first of that name, any case; nullptr if none.
     const SourceSymbol* Find(const std::string& name) const;
-    // What the name written at position stands for there: its own definition,
-    // a constant defined before it, or else the first label of that name.
+    // What the name written at position stands for there: a constant
+    // defined before it (or there), or else the first label of that name.
     const SourceSymbol* Resolve(const std::string& name, int position) const;
 
     bool InComment(int position) const;

@@ -83,6 +83,8 @@ TEST(SourceSymbolsTest, FindGivesTheFirstDefinitionOfAName)
     ASSERT_NE(nullptr, found);
     EXPECT_EQ(&symbols.All()[0], found);
     EXPECT_EQ(0, found->line);
+    // The second definition stands for the first, as in tarnic's table.
+    EXPECT_EQ(found, symbols.Resolve("LOOP1", symbols.All()[1].position));
     ASSERT_NE(nullptr, symbols.Find("ACC"));
     EXPECT_EQ("r1", symbols.Find("ACC")->value);
     EXPECT_EQ(nullptr, symbols.Find("loop"));
