@@ -45,16 +45,14 @@ wxString SymbolText(wxStyledTextCtrl& stc, const SourceSymbol& symbol,
 } // namespace
 
 HoverHelp::HoverHelp(wxStyledTextCtrl& control, const CheckDecorator& marks, AddressAt address)
-    : stc(control), decorator(marks), addressAt(std::move(address))
+    : stc(control), decorator(marks), addressAt(std::move(address)), tip(control)
 {
     stc.Bind(wxEVT_STC_DWELLSTART, &HoverHelp::OnDwellStart, this);
-    stc.Bind(wxEVT_STC_DWELLEND, &HoverHelp::OnDwellEnd, this);
 }
 
 HoverHelp::~HoverHelp()
 {
     stc.Unbind(wxEVT_STC_DWELLSTART, &HoverHelp::OnDwellStart, this);
-    stc.Unbind(wxEVT_STC_DWELLEND, &HoverHelp::OnDwellEnd, this);
 }
 
 wxString HoverHelp::NumberText(const std::string& number)
@@ -94,7 +92,7 @@ wxString HoverHelp::TextAt(int pos, int* start) const
 
 wxString HoverHelp::GetTip() const
 {
-    return stc.CallTipActive() ? tip : wxString();
+    return tip.GetText();
 }
 
 void HoverHelp::OnDwellStart(wxStyledTextEvent& event)
@@ -103,7 +101,6 @@ void HoverHelp::OnDwellStart(wxStyledTextEvent& event)
     // A tip on show stays, whether it is this one or another's.
     if (stc.CallTipActive())
         return;
-    tip.clear();
     const int pos = event.GetPosition();
     if (pos < 0 || !stc.GetScreenRect().Contains(wxGetMousePosition()))
         return;
@@ -115,13 +112,6 @@ void HoverHelp::OnDwellStart(wxStyledTextEvent& event)
     const wxString text = TextAt(pos, &start);
     if (text.empty())
         return;
-    tip = text;
-    stc.CallTipShow(start, text);
+    tip.Show(start, text);
 }
 
-void HoverHelp::OnDwellEnd(wxStyledTextEvent& event)
-{
-    // The decorator takes the tip away; what is left to do is to forget it.
-    event.Skip();
-    tip.clear();
-}

@@ -2,9 +2,6 @@
 // does, a label's line and address, the register a named constant stands
 // for, a number's value in decimal and hexadecimal. The check's error and
 // warning marks speak first: where they have a message, their tip shows.
-// The decorator of those marks also takes this tip away, as it does its
-// own: when the pointer leaves the text, on any key and when the window is
-// deactivated.
 #ifndef KESTREL_HOVERHELP_H
 #define KESTREL_HOVERHELP_H
 
@@ -12,6 +9,8 @@
 #include <string>
 
 #include <wx/string.h>
+
+#include "dwelltip.h"
 
 class CheckDecorator;
 class wxStyledTextCtrl;
@@ -38,13 +37,11 @@ public:
 
 private:
     void OnDwellStart(wxStyledTextEvent& event);
-    void OnDwellEnd(wxStyledTextEvent& event);
 
     wxStyledTextCtrl& stc;
     const CheckDecorator& decorator;
     AddressAt addressAt;
-    // The text of the latest dwell's tip, empty when a mark's tip or none showed.
-    wxString tip;
+    DwellTip tip;
 };
 
 #endif
