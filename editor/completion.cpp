@@ -66,6 +66,8 @@ Completion::Completion(wxStyledTextCtrl& stc) : stc(stc)
     stc.Bind(wxEVT_STC_UPDATEUI, &Completion::OnUpdateUI, this);
     stc.Bind(wxEVT_KILL_FOCUS, &Completion::OnKillFocus, this);
     stc.Bind(wxEVT_STC_MODIFIED, &Completion::OnModified, this);
+    // A file is loaded without change notices, and ends at a save point.
+    stc.Bind(wxEVT_STC_SAVEPOINTREACHED, &Completion::OnSavePoint, this);
     namesTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
         if (namesStale)
             ReadNames();
@@ -83,6 +85,7 @@ Completion::~Completion()
     stc.Unbind(wxEVT_STC_UPDATEUI, &Completion::OnUpdateUI, this);
     stc.Unbind(wxEVT_KILL_FOCUS, &Completion::OnKillFocus, this);
     stc.Unbind(wxEVT_STC_MODIFIED, &Completion::OnModified, this);
+    stc.Unbind(wxEVT_STC_SAVEPOINTREACHED, &Completion::OnSavePoint, this);
     namesTimer.Stop();
     if (popup)
         popup->Destroy();
@@ -338,6 +341,13 @@ void Completion::OnModified(wxStyledTextEvent& event)
     namesStale = true;
     if (enabled)
         namesTimer.StartOnce(kNamesPauseMs);
+}
+
+void Completion::OnSavePoint(wxStyledTextEvent& event)
+{
+    event.Skip();
+    // Perhaps another text altogether: read before the next list.
+    namesRead = false;
 }
 
 void Completion::OnKillFocus(wxFocusEvent& event)

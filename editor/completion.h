@@ -70,6 +70,7 @@ private:
     void OnUpdateUI(wxStyledTextEvent& event);
     void OnKillFocus(wxFocusEvent& event);
     void OnModified(wxStyledTextEvent& event);
+    void OnSavePoint(wxStyledTextEvent& event);
 
     wxStyledTextCtrl& stc;
     bool enabled = true;

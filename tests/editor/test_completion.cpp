@@ -174,6 +174,18 @@ TEST_F(CompletionTest, OffersANameJustTypedAfterAPause)
     EXPECT_EQ(Words({"neg", "next9"}), completion().Offered());
 }
 
+TEST_F(CompletionTest, OffersTheNamesOfAFileJustOpened)
+{
+    Type("next1: nop;\n");
+    PumpEvents(600);
+    editor->SetSavePoint();
+    OpenFile(Write("other.src", "new1: nop;\n"));
+    editor->DocumentEnd();
+    Type("ne");
+    ASSERT_TRUE(ListOpen());
+    EXPECT_EQ(Words({"neg", "new1"}), completion().Offered());
+}
+
 TEST_F(CompletionTest, DescribesInSpanish)
 {
     SpanishLocale spanish;
