@@ -300,8 +300,10 @@ void MainFrame::CreateClientArea()
 
 void MainFrame::SetupNameHelp()
 {
+    // No address is ever stale: the checking has none while a check is due
+    // after lines moved.
     auto addressAt = [this](int line) { return checking->AddressAtLine(line); };
-    hoverHelp = std::make_unique<HoverHelp>(*editor, GetCheckDecorator(), addressAt);
+    hoverHelp = std::make_unique<HoverHelp>(*editor, checking->GetDecorator(), addressAt);
     labelNavigator = std::make_unique<LabelNavigator>(*this, *editor, addressAt, ID_GOTO_DEFINITION,
                                                       ID_GOTO_LABEL);
 }
