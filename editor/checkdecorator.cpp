@@ -3,7 +3,6 @@
 #include <map>
 
 #include <wx/stc/stc.h>
-#include <wx/toplevel.h>
 
 namespace {
 const int kDwellMs = 400;
@@ -11,7 +10,7 @@ const int kSymbolMargin = 1;
 }
 
 CheckDecorator::CheckDecorator(wxStyledTextCtrl& control)
-    : stc(control), topLevel(wxGetTopLevelParent(&control))
+    : stc(control), tip(control)
 {
     // The pixmap squiggle draws in one go rather than stroke by stroke.
     stc.IndicatorSetStyle(ERROR_INDICATOR, wxSTC_INDIC_SQUIGGLEPIXMAP);
@@ -25,23 +24,11 @@ CheckDecorator::CheckDecorator(wxStyledTextCtrl& control)
                                          | (1 << ERROR_MARK) | (1 << WARNING_MARK));
     stc.SetMouseDwellTime(kDwellMs);
     stc.Bind(wxEVT_STC_DWELLSTART, &CheckDecorator::OnDwellStart, this);
-    stc.Bind(wxEVT_STC_DWELLEND, &CheckDecorator::OnDwellEnd, this);
-    // The control ends a dwell only on its own pointer moves; a tip would
-    // outlive the pointer leaving, a key or another window coming up.
-    stc.Bind(wxEVT_LEAVE_WINDOW, &CheckDecorator::OnLeave, this);
-    stc.Bind(wxEVT_KEY_DOWN, &CheckDecorator::OnKey, this);
-    if (topLevel)
-        topLevel->Bind(wxEVT_ACTIVATE, &CheckDecorator::OnActivate, this);
 }
 
 CheckDecorator::~CheckDecorator()
 {
     stc.Unbind(wxEVT_STC_DWELLSTART, &CheckDecorator::OnDwellStart, this);
-    stc.Unbind(wxEVT_STC_DWELLEND, &CheckDecorator::OnDwellEnd, this);
-    stc.Unbind(wxEVT_LEAVE_WINDOW, &CheckDecorator::OnLeave, this);
-    stc.Unbind(wxEVT_KEY_DOWN, &CheckDecorator::OnKey, this);
-    if (topLevel)
-        topLevel->Unbind(wxEVT_ACTIVATE, &CheckDecorator::OnActivate, this);
 }
 
 void CheckDecorator::Clear()
@@ -146,42 +133,10 @@ void CheckDecorator::OnDwellStart(wxStyledTextEvent& event)
     }
     if (text.empty())
         return;
-    tip = text;
-    stc.CallTipShow(pos, text);
+    tip.Show(pos, text);
 }
 
 wxString CheckDecorator::GetTip() const
 {
-    return stc.CallTipActive() ? tip : wxString();
-}
-
-void CheckDecorator::OnDwellEnd(wxStyledTextEvent& event)
-{
-    event.Skip();
-    HideTip();
-}
-
-void CheckDecorator::OnLeave(wxMouseEvent& event)
-{
-    event.Skip();
-    HideTip();
-}
-
-void CheckDecorator::OnKey(wxKeyEvent& event)
-{
-    event.Skip();
-    HideTip();
-}
-
-void CheckDecorator::OnActivate(wxActivateEvent& event)
-{
-    event.Skip();
-    if (!event.GetActive())
-        HideTip();
-}
-
-void CheckDecorator::HideTip()
-{
-    if (stc.CallTipActive())
-        stc.CallTipCancel();
+    return tip.GetText();
 }

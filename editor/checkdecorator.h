@@ -13,13 +13,10 @@
 #include <wx/string.h>
 
 #include "checkreport.h"
+#include "dwelltip.h"
 
-class wxActivateEvent;
-class wxKeyEvent;
-class wxMouseEvent;
 class wxStyledTextCtrl;
 class wxStyledTextEvent;
-class wxWindow;
 
 class CheckDecorator {
 public:
@@ -50,22 +47,15 @@ public:
 
 private:
     void OnDwellStart(wxStyledTextEvent& event);
-    void OnDwellEnd(wxStyledTextEvent& event);
-    void OnLeave(wxMouseEvent& event);
-    void OnKey(wxKeyEvent& event);
-    void OnActivate(wxActivateEvent& event);
-    void HideTip();
 
     wxStyledTextCtrl& stc;
-    // The window whose deactivation hides the tip.
-    wxWindow* topLevel;
     // Indexed by the indicator value less one; indicators move with the
     // text, so a message stays with its squiggle while the user types.
     std::vector<wxString> messages;
     // Margin mark handle and message index, for each message: markers move
     // with their lines as indicators do with their text.
     std::vector<std::pair<int, std::size_t>> markMessages;
-    wxString tip;
+    DwellTip tip;
 };
 
 #endif

@@ -24,12 +24,15 @@
 #include "gotolinedialog.h"
 #include "errorlist.h"
 #include "errornavigator.h"
-#include "checkdecorator.h"
-#include "checkreport.h"
+#include "checkcoordinator.h"
+#include "hoverhelp.h"
+#include "labelnavigator.h"
+#include "completion.h"
 #include "languagecatalogs.h"
 #include "linenumbermargin.h"
 #include "menutoolbar.h"
 #include "microinstructionpanel.h"
+#include "parameterhints.h"
 #include "programpath.h"
 #include "rebar.h"
 #include "rebarcontainer.h"
@@ -72,14 +75,13 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxRebarFrame)
     EVT_MENU(ID_PREVIOUS_ERROR, MainFrame::OnGoToError)
     EVT_MENU(ID_CHECK_WHILE_TYPING, MainFrame::OnCheckWhileTyping)
     EVT_MENU(ID_MICROINSTRUCTION, MainFrame::OnShowMicroinstruction)
+    EVT_MENU(ID_ADDRESSES, MainFrame::OnShowAddresses)
     EVT_MENU(wxID_HELP, MainFrame::OnHelp)
     EVT_MENU(wxID_ABOUT, MainFrame::OnAbout)
     EVT_MENU_RANGE(ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST, MainFrame::OnLanguage)
     EVT_STC_CHARADDED(ID_EDITOR, MainFrame::OnCharAdded)
     EVT_STC_SAVEPOINTREACHED(ID_EDITOR, MainFrame::OnSavePoint)
     EVT_STC_SAVEPOINTLEFT(ID_EDITOR, MainFrame::OnSavePoint)
-    EVT_STC_MODIFIED(ID_EDITOR, MainFrame::OnModified)
-    EVT_STC_UPDATEUI(ID_EDITOR, MainFrame::OnEditorUpdateUI)
     EVT_CLOSE(MainFrame::OnClose)
     EVT_LIST_ITEM_ACTIVATED(ID_ERROR_LIST, MainFrame::OnErrorActivated)
     EVT_UPDATE_UI_RANGE(wxID_NEW, wxID_PASTE, MainFrame::OnUpdateUI)
@@ -88,6 +90,7 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxRebarFrame)
     EVT_UPDATE_UI(ID_PREVIOUS_ERROR, MainFrame::OnUpdateUI)
     EVT_UPDATE_UI(ID_CHECK_WHILE_TYPING, MainFrame::OnUpdateUI)
     EVT_UPDATE_UI(ID_MICROINSTRUCTION, MainFrame::OnUpdateUI)
+    EVT_UPDATE_UI(ID_ADDRESSES, MainFrame::OnUpdateUI)
     EVT_SIZE(MainFrame::OnSize)
     EVT_ICONIZE(MainFrame::OnIconize)
     EVT_REBAR_HEIGHT(wxID_ANY, MainFrame::OnRebarHeight)
@@ -111,12 +114,14 @@ MainFrame::MainFrame(wxWindow* parent)
     wxToolBar* toolBar = CreateTools();
 
     CreateClientArea();
-    SetupChecking();
+    checking = std::make_unique<CheckCoordinator>(
+        *editor, *microPanel, codec, [this](const wxString& text) { SetStatusText(text, 0); });
+    SetupNameHelp();
     diskWatch = std::make_unique<DiskChangeWatch>(*this, *editor, [this](const wxString& path) {
         const bool loaded = codec.Load(*editor, path);
         UpdateTitle();
-        // A load sends no change notification; the new text needs its check.
-        ScheduleCheck(true);
+        // A load sends no change notification.
+        checking->TextReplaced();
         return loaded;
     });
     searchNote = std::make_unique<StatusNote>(*this, 0, [](int id) {
@@ -125,6 +130,8 @@ MainFrame::MainFrame(wxWindow* parent)
     });
     findReplace = std::make_unique<FindReplace>(
         this, *editor, [this](const wxString& text) { searchNote->Show(text); });
+    completion = std::make_unique<Completion>(*editor);
+    parameterHints = std::make_unique<ParameterHints>(*editor);
     // Files dropped from a file manager; the editor also keeps its own
     // dragging of text.
     auto openDropped = [this](const wxString& path) { OpenDroppedFile(path); };
@@ -195,6 +202,10 @@ wxMenuBar* MainFrame::CreateMenus()
     editMenu->Append(wxID_REPLACE, _("R&eplace...\tCtrl+H"), _("Find a text and replace it"));
     editMenu->AppendSeparator();
     editMenu->Append(ID_GOTO_LINE, _("&Go to Line...\tCtrl+G"), _("Move to a line by its number"));
+    editMenu->Append(ID_GOTO_LABEL, _("Go to &Label...\tCtrl+Shift+G"),
+                     _("Move to a label or constant chosen from a list"));
+    editMenu->Append(ID_GOTO_DEFINITION, _("Go to &Definition\tF12"),
+                     _("Move to where the label or constant at the caret is defined"));
     menuBar->Append(editMenu, _("&Edit"));
 
     wxMenu* assemblerMenu = new wxMenu;
@@ -209,6 +220,8 @@ wxMenuBar* MainFrame::CreateMenus()
                                    _("Mark the errors in the text while you type"));
     assemblerMenu->AppendCheckItem(ID_MICROINSTRUCTION, _("&Microinstruction"),
                                    _("Show or hide the microinstruction under the caret"));
+    assemblerMenu->AppendCheckItem(ID_ADDRESSES, _("A&ddresses"),
+                                   _("Show or hide each statement's address beside the code"));
     menuBar->Append(assemblerMenu, _("&Assembler"));
 
     wxMenu* languageMenu = new wxMenu;
@@ -285,20 +298,20 @@ void MainFrame::CreateClientArea()
     clientPanel->SetSizer(sizer);
 }
 
-void MainFrame::SetupChecking()
+void MainFrame::SetupNameHelp()
 {
-    checkDecorator = std::make_unique<CheckDecorator>(*editor);
-    checkRunner = std::make_unique<CheckRunner>(
-        [this] { return CheckedSource(); },
-        [this](const CheckRunner::Result& result) { OnCheckFinished(result); });
-    // An empty document holds no statement, and needs no check to say so.
-    microPanel->SetListing({});
+    // No address is ever stale: the checking has none while a check is due
+    // after lines moved.
+    auto addressAt = [this](int line) { return checking->AddressAtLine(line); };
+    hoverHelp = std::make_unique<HoverHelp>(*editor, checking->GetDecorator(), addressAt);
+    labelNavigator = std::make_unique<LabelNavigator>(*this, *editor, addressAt, ID_GOTO_DEFINITION,
+                                                      ID_GOTO_LABEL);
 }
 
 void MainFrame::SetAssemblerProgram(const wxString& program)
 {
     assemblerProgram = program;
-    checkRunner->SetAssembler(program);
+    checking->SetAssembler(program);
 }
 
 void MainFrame::BuildLanguageMenu(wxMenu* menu)
@@ -467,7 +480,8 @@ bool MainFrame::OpenDocument(const wxString& path)
     fileName = path;
     diskWatch->Remember(path);
     UpdateTitle();
-    ScheduleCheck(true);
+    // A load sends no change notification.
+    checking->TextReplaced();
     fileHistory.AddFileToHistory(path);
     return true;
 }
@@ -615,8 +629,9 @@ void MainFrame::OnUpdateUI(wxUpdateUIEvent& event)
     case wxID_COPY: event.Enable(editor->GetSelectionStart() != editor->GetSelectionEnd()); break;
     case ID_NEXT_ERROR:
     case ID_PREVIOUS_ERROR: event.Enable(ErrorNavigator(*errorList, *editor).CanMove()); break;
-    case ID_CHECK_WHILE_TYPING: event.Check(checkWhileTyping); break;
+    case ID_CHECK_WHILE_TYPING: event.Check(checking->IsChecking()); break;
     case ID_MICROINSTRUCTION: event.Check(IsMicroinstructionShown()); break;
+    case ID_ADDRESSES: event.Check(checking->AreAddressesShown()); break;
     default: break;
     }
 }
@@ -679,132 +694,26 @@ void MainFrame::OnSavePoint(wxStyledTextEvent&)
     UpdateTitle();
 }
 
-void MainFrame::OnModified(wxStyledTextEvent& event)
+CheckRunner& MainFrame::GetCheckRunner()
 {
-    if (!(event.GetModificationType() & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)))
-        return;
-    // New lines move every statement below them: the old listing would
-    // show the wrong one until the next check.
-    ScheduleCheck(event.GetLinesAdded() != 0);
+    return checking->GetRunner();
 }
 
-void MainFrame::ScheduleCheck(bool linesMoved)
+CheckDecorator& MainFrame::GetCheckDecorator()
 {
-    if (!checkWhileTyping)
-        return;
-    if (editor->GetLength() == 0) {
-        // Nothing written yet is no error worth a mark.
-        checkRunner->Cancel();
-        checkDecorator->Clear();
-        microPanel->SetListing({});
-        return;
-    }
-    if (PauseCheckForLength())
-        return;
-    if (linesMoved)
-        microPanel->SetState(MicroinstructionPanel::State::Checking);
-    checkRunner->Schedule();
+    return checking->GetDecorator();
 }
 
-bool MainFrame::PauseCheckForLength()
-{
-    // Far beyond any microprogram, a check at every pause would copy and
-    // assemble the whole text for nothing; the length is known at no cost.
-    const bool tooLong = static_cast<std::size_t>(editor->GetLength()) > CheckRunner::kMaxSourceBytes;
-    if (tooLong && !checkPaused) {
-        checkRunner->Cancel();
-        checkDecorator->Clear();
-        microPanel->SetState(MicroinstructionPanel::State::Failed);
-        SetStatusText(_("The text is too long to check while typing"), 0);
-        // Taken back by the first check once the text is short again.
-        checkFailureShown = true;
-    }
-    checkPaused = tooLong;
-    return tooLong;
-}
-
-void MainFrame::OnEditorUpdateUI(wxStyledTextEvent& event)
-{
-    event.Skip();
-    UpdateMicroinstruction();
-}
-
-void MainFrame::UpdateMicroinstruction()
-{
-    if (!microPanel->IsShownOnScreen())
-        return;
-    const int pos = editor->GetCurrentPos();
-    const int line = editor->LineFromPosition(pos);
-    const wxCharBuffer text = editor->GetLineRaw(line);
-    microPanel->ShowCaret(line + 1, std::string(text.data(), text.length()),
-                          pos - editor->PositionFromLine(line));
-}
-
-std::string MainFrame::CheckedSource() const
-{
-    // One copy, straight from the control's buffer.
-    std::string text(editor->GetCharacterPointer(), static_cast<std::size_t>(editor->GetLength()));
-    // Assembled as it would be saved; a character that Latin-1 cannot hold
-    // leaves the text as UTF-8, where the assembler reports it anyway.
-    if (codec.GetEncoding() == DocumentCodec::Encoding::Latin1) {
-        std::string bytes;
-        std::size_t bad = 0;
-        if (DocumentCodec::Utf8ToLatin1(text, bytes, bad))
-            return bytes;
-    }
-    return text;
-}
-
-void MainFrame::OnCheckFinished(const CheckRunner::Result& result)
-{
-    using State = MicroinstructionPanel::State;
-    if (result.status != CheckRunner::Result::Status::Done) {
-        checkDecorator->Clear();
-        microPanel->SetState(State::Failed);
-        // Said once, not after every pause in typing.
-        if (!checkFailureShown)
-            SetStatusText(result.status == CheckRunner::Result::Status::TooLong
-                              ? _("The text is too long to check while typing")
-                              : wxString::Format(_("Checking while typing failed: %s"),
-                                                 result.reason),
-                          0);
-        checkFailureShown = true;
-        return;
-    }
-    if (checkFailureShown)
-        SetStatusText(wxEmptyString, 0);
-    checkFailureShown = false;
-    // A run ends only while the text is as it was assembled: an edit stops it.
-    const CheckReport report(result.errors, result.listing,
-                             std::string_view(editor->GetCharacterPointer(),
-                                              static_cast<std::size_t>(editor->GetLength())));
-    checkDecorator->Show(report.GetDiagnostics());
-    if (report.SecondPassStopped())
-        microPanel->SetState(State::SecondPassStopped);
-    else if (!report.ListingValid())
-        microPanel->SetState(State::Failed);
-    else
-        microPanel->SetListing(report.GetEntries());
-    UpdateMicroinstruction();
-}
-
+// A toggle, as the two below: the mark in the menu shows the state, not the
+// other way round.
 void MainFrame::OnCheckWhileTyping(wxCommandEvent&)
 {
-    // A toggle: the mark in the menu shows this state, not the other way round.
-    checkWhileTyping = !checkWhileTyping;
-    checkFailureShown = false;
-    if (checkWhileTyping) {
-        checkPaused = false;
-        // An empty text gets its empty listing at once and a text too long
-        // to check pauses the check (see ScheduleCheck).
-        ScheduleCheck(true);
-        if (editor->GetLength() > 0 && !checkPaused)
-            checkRunner->RunNow();
-        return;
-    }
-    checkRunner->Cancel();
-    checkDecorator->Clear();
-    microPanel->SetState(MicroinstructionPanel::State::Off);
+    checking->SetChecking(!checking->IsChecking());
+}
+
+void MainFrame::OnShowAddresses(wxCommandEvent&)
+{
+    checking->SetAddressesShown(!checking->AreAddressesShown());
 }
 
 bool MainFrame::IsMicroinstructionShown() const
@@ -821,7 +730,7 @@ void MainFrame::OnShowMicroinstruction(wxCommandEvent&)
         return;
     }
     ShowMicroinstructionPanel();
-    UpdateMicroinstruction();
+    checking->UpdateMicroinstruction();
 }
 
 void MainFrame::ShowMicroinstructionPanel()

@@ -9,7 +9,6 @@
 
 #include <wx/filehistory.h>
 
-#include "checkrunner.h"
 #include "diskchangewatch.h"
 #include "documentcodec.h"
 #include "frameplacement.h"
@@ -17,6 +16,8 @@
 #include "rebarframe.h"
 
 class AssemblerRunner;
+class Completion;
+class ParameterHints;
 class FindReplace;
 class StatusNote;
 class ErrorList;
@@ -27,7 +28,11 @@ class wxRebar;
 class wxRebarHeightEvent;
 class wxSplitterWindow;
 class wxToolBar;
+class CheckCoordinator;
 class CheckDecorator;
+class CheckRunner;
+class HoverHelp;
+class LabelNavigator;
 class ShareSplitter;
 class MicroinstructionPanel;
 class RebarContainer;
@@ -50,7 +55,10 @@ enum {
     ID_GOTO_LINE = 292,
     ID_CHECK_WHILE_TYPING = 300,
     ID_MICROINSTRUCTION = 301,
-    ID_MICROINSTRUCTION_PANEL = 302
+    ID_MICROINSTRUCTION_PANEL = 302,
+    ID_ADDRESSES = 303,
+    ID_GOTO_DEFINITION = 320,
+    ID_GOTO_LABEL = 321
 };
 
 class MainFrame : public wxRebarFrame {
@@ -86,9 +94,13 @@ public:
     // or on the PATH.
     void SetAssemblerProgram(const wxString& program);
 
-    CheckRunner& GetCheckRunner() { return *checkRunner; }
-    CheckDecorator& GetCheckDecorator() { return *checkDecorator; }
+    CheckCoordinator& GetChecking() { return *checking; }
+    CheckRunner& GetCheckRunner();
+    CheckDecorator& GetCheckDecorator();
     MicroinstructionPanel* GetMicroinstructionPanel() const { return microPanel; }
+    HoverHelp& GetHoverHelp() { return *hoverHelp; }
+    Completion& GetCompletion() { return *completion; }
+    ParameterHints& GetParameterHints() { return *parameterHints; }
 
 private:
     wxMenuBar* CreateMenus();
@@ -105,10 +117,8 @@ private:
     void SizeStatusFields();
     bool StatusBarHasRoom() const;
     int StatusFieldWidth(std::initializer_list<wxString> texts, int minimum) const;
-    void SetupChecking();
-    std::string CheckedSource() const;
-    void OnCheckFinished(const CheckRunner::Result& result);
-    void UpdateMicroinstruction();
+    // Hover help and going to labels, with the addresses of the latest check.
+    void SetupNameHelp();
     bool IsMicroinstructionShown() const;
     void ShowMicroinstructionPanel();
 
@@ -129,14 +139,9 @@ private:
     void OnSavePoint(wxStyledTextEvent& event);
     void OnGoToError(wxCommandEvent& event);
     void ShowAssemblerFailure(const AssemblerRunner& runner);
-    void OnModified(wxStyledTextEvent& event);
-    // Checks the text again after the pause, or clears the marks of an empty one.
-    void ScheduleCheck(bool linesMoved);
-    // Stops checking, and says so once, while the text is too long to check.
-    bool PauseCheckForLength();
-    void OnEditorUpdateUI(wxStyledTextEvent& event);
     void OnCheckWhileTyping(wxCommandEvent& event);
     void OnShowMicroinstruction(wxCommandEvent& event);
+    void OnShowAddresses(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnErrorActivated(wxListEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
@@ -155,23 +160,22 @@ private:
     wxString assemblerProgram;
     // Remembers the encoding of the file on disk, so a save writes it back alike.
     DocumentCodec codec;
-    // Checking while typing: the runner, the marks it leaves in the text and
-    // the panel that decodes the microinstruction under the caret.
     ShareSplitter* mainSplitter = nullptr;
     wxSplitterWindow* bottomSplitter = nullptr;
+    // Decodes the microinstruction under the caret, from the latest check.
     MicroinstructionPanel* microPanel = nullptr;
-    std::unique_ptr<CheckRunner> checkRunner;
-    std::unique_ptr<CheckDecorator> checkDecorator;
-    bool checkWhileTyping = true;
+    std::unique_ptr<CheckCoordinator> checking;
     // Drops still reach the window while it takes no other input.
     bool assembling = false;
-    bool checkFailureShown = false;
-    bool checkPaused = false;
     FramePlacement placement;
     PaneSizes paneSizes;
     std::unique_ptr<DiskChangeWatch> diskWatch;
     std::unique_ptr<StatusNote> searchNote;
     std::unique_ptr<FindReplace> findReplace;
+    std::unique_ptr<HoverHelp> hoverHelp;
+    std::unique_ptr<LabelNavigator> labelNavigator;
+    std::unique_ptr<Completion> completion;
+    std::unique_ptr<ParameterHints> parameterHints;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -37,6 +37,13 @@ void SourceLexer::StyleTo(wxStyledTextCtrl& stc, int endPos)
     stc.SetStyleBytes(static_cast<int>(styles.size()), styles.data());
 }
 
+bool SourceLexer::IsInComment(wxStyledTextCtrl& stc, int pos)
+{
+    if (stc.GetEndStyled() < pos)
+        StyleTo(stc, pos);
+    return IsInsideComment(stc, pos);
+}
+
 bool SourceLexer::IsInsideComment(wxStyledTextCtrl& stc, int pos)
 {
     // A comment ends with the first "}", so a comment-styled character other

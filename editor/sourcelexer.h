@@ -23,6 +23,10 @@ public:
     // run of whole lines.
     static bool Classify(const char* text, std::size_t length, bool inComment, char* styles);
 
+    // Whether the text at pos lies inside a comment; styles the control up
+    // to there first, since typing outruns the styling done for painting.
+    static bool IsInComment(wxStyledTextCtrl& stc, int pos);
+
 private:
     static void OnStyleNeeded(wxStyledTextEvent& event);
     static bool IsInsideComment(wxStyledTextCtrl& stc, int pos);

@@ -8,6 +8,7 @@
 
 #include <wx/gdicmn.h>
 #include <wx/string.h>
+#include <wx/toplevel.h>
 
 class wxWindow;
 
@@ -37,6 +38,17 @@ std::function<bool()> After(int ms);
 
 // Centre of a window's client rectangle part, in screen coordinates.
 wxPoint ScreenCentre(wxWindow* window, const wxRect& clientRect);
+
+// The top-level window of class T, nullptr unless one is on show.
+template <class T>
+T* ShownWindow()
+{
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (T* found = dynamic_cast<T*>(window))
+            return found->IsShownOnScreen() ? found : nullptr;
+    }
+    return nullptr;
+}
 
 class MainFrame;
 

@@ -48,14 +48,7 @@ protected:
 
     void TearDown() override { CloseMainFrame(frame); }
 
-    static GoToLineDialog* OpenDialog()
-    {
-        for (wxWindow* window : wxTopLevelWindows) {
-            if (GoToLineDialog* dialog = wxDynamicCast(window, GoToLineDialog))
-                return dialog->IsShownOnScreen() ? dialog : nullptr;
-        }
-        return nullptr;
-    }
+    static GoToLineDialog* OpenDialog() { return ShownWindow<GoToLineDialog>(); }
 
     static wxTextCtrl* Field()
     {

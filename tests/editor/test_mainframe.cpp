@@ -284,6 +284,7 @@ TEST_F(MainFrameTest, MenuShortcutsWorkWithTheFocusInTheEditor)
         {'F', wxMOD_CONTROL, wxID_FIND},  {WXK_F3, wxMOD_NONE, ID_FIND_NEXT},
         {WXK_F3, wxMOD_SHIFT, ID_FIND_PREVIOUS}, {'H', wxMOD_CONTROL, wxID_REPLACE},
         {'G', wxMOD_CONTROL, ID_GOTO_LINE},
+        {'G', wxMOD_CONTROL | wxMOD_SHIFT, ID_GOTO_LABEL}, {WXK_F12, wxMOD_NONE, ID_GOTO_DEFINITION},
         {WXK_F1, wxMOD_NONE, wxID_HELP},
     };
     for (const auto& shortcut : shortcuts) {

@@ -15,6 +15,7 @@
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
+#include "addressmargin.h"
 #include "guitest.h"
 #include "microinstructionpanel.h"
 #include "spanishlocale.h"
@@ -484,6 +485,7 @@ bool CheckItemStateOn(MainFrame* frame, int id)
     switch (id) {
     case ID_CHECK_WHILE_TYPING: return panel->GetState() != MicroinstructionPanel::State::Off;
     case ID_MICROINSTRUCTION: return panel->IsShownOnScreen();
+    case ID_ADDRESSES: return frame->GetEditor()->GetMarginWidth(AddressMargin::MARGIN) > 0;
     default: ADD_FAILURE() << "no state known for check item " << id; return false;
     }
 }
@@ -558,7 +560,7 @@ TEST_F(MenuToolbarTest, EveryCheckItemTogglesByMouseAndByKeyboardInBothLanguages
                 }
             }
         }
-        EXPECT_EQ(found, 2);
+        EXPECT_EQ(found, 3);
     };
 
     toggleEveryCheckItem();
