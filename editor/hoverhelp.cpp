@@ -63,6 +63,20 @@ wxString HoverHelp::NumberText(const std::string& number)
                             static_cast<std::int32_t>(value), value);
 }
 
+wxString HoverHelp::RegisterText(const std::string& word)
+{
+    // Only the number's size matters: past 63 tarnic refuses it.
+    unsigned number = 0;
+    for (std::size_t i = 1; i < word.size() && number <= 63; ++i)
+        number = number * 10 + static_cast<unsigned>(word[i] - '0');
+    const wxString name = wxString::FromUTF8(word);
+    if (number > 63)
+        return wxString::Format(_("Register %s: there is no such register; the general "
+                                  "registers are r0 to r63"), name);
+    return wxString::Format(_("Register %s: general register %u of r0 to r63, through port A "
+                              "or B of the register file"), name, number);
+}
+
 wxString HoverHelp::TextAt(int pos, int* start) const
 {
     using Kind = SourceScanner::Kind;
@@ -78,7 +92,7 @@ wxString HoverHelp::TextAt(int pos, int* start) const
     case Kind::Register:
         if (const LanguageTable::Entry* entry = LanguageTable::Find(word.data(), word.size()))
             return LanguageTable::HoverText(*entry);
-        return wxString();
+        return token.kind == Kind::Register ? RegisterText(word) : wxString();
     case Kind::Number:
         return NumberText(word);
     case Kind::Name:

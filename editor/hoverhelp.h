@@ -34,6 +34,8 @@ public:
 
     // A number as the assembler reads it ("12", "$1F", "%17"), 32-bit wrap.
     static wxString NumberText(const std::string& number);
+    // A general register rN as written.
+    static wxString RegisterText(const std::string& word);
 
 private:
     void OnDwellStart(wxStyledTextEvent& event);

@@ -26,7 +26,8 @@ const char kProgram[] = "{ start: in a comment }\n"
                         "start: acc = $1F;\n"
                         "nop; later: b = %17;\n"
                         "jump(later); jump(start, nuz);\n"
-                        "r2 = 4294967295\n"
+                        "r2 = 4294967295;\n"
+                        "r5 = r007\n"
                         "end\n";
 
 class HoverHelpTest : public ::testing::Test {
@@ -92,12 +93,22 @@ TEST_F(HoverHelpTest, EachKindOfWordTellsWhatItIs)
         {"$1F", 1, "Number $1F: 31 decimal, $1F hexadecimal"},
         {"%17", 2, "Number %17: 15 decimal, $F hexadecimal"},
         {"4294967295", 4, "Number 4294967295: -1 decimal, $FFFFFFFF hexadecimal"},
+        {"r2 =", 1, "Register r2: general register 2 of r0 to r63, through port A or B of the "
+                    "register file"},
+        {"r007", 3, "Register r007: general register 7 of r0 to r63, through port A or B of the "
+                    "register file"},
         {"start: in", 1, ""},
         {"demo", 1, ""},
         {"= $1F", 0, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, TextAt(c.at, c.offset)) << c.at;
+    // tarnic refuses such a number, so a program with one has an error mark there.
+    EXPECT_EQ("Register r64: there is no such register; the general registers are r0 to r63",
+              HoverHelp::RegisterText("r64"));
+    EXPECT_EQ("Register r99999999999999999999: there is no such register; the general registers "
+              "are r0 to r63",
+              HoverHelp::RegisterText("r99999999999999999999"));
 }
 
 TEST_F(HoverHelpTest, LabelHasNoAddressWithoutASecondPass)
@@ -146,6 +157,9 @@ TEST_F(HoverHelpTest, TextsAreInSpanish)
     EXPECT_EQ(wxString::FromUTF8("Constante acc: registro r10, definida en la línea 3"),
               TextAt("acc = $1F"));
     EXPECT_EQ(wxString::FromUTF8("Número $1F: 31 en decimal, $1F en hexadecimal"), TextAt("$1F"));
+    EXPECT_EQ(wxString::FromUTF8("Registro r007: registro general 7 de r0 a r63, por el puerto A "
+                                 "o B del banco de registros"),
+              TextAt("r007"));
 }
 
 } // namespace
