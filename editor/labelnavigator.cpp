@@ -7,6 +7,7 @@
 #include "gotolabeldialog.h"
 #include "microinstructionpanel.h"
 #include "sourcesymbols.h"
+#include "stc.h"
 #include "statusnote.h"
 
 LabelNavigator::LabelNavigator(wxFrame& owner, wxStyledTextCtrl& control, AddressAt address,
@@ -110,8 +111,13 @@ void LabelNavigator::OnLeftDown(wxMouseEvent& event)
         event.Skip();
         return;
     }
-    if (TargetAt(pos).name.empty())
+    if (TargetAt(pos).name.empty()) {
         event.Skip();
-    else
-        GoToDefinitionAt(pos);
+        return;
+    }
+    // Still a click in the text: it ends the Assemble command's highlight,
+    // as every other click does.
+    if (Stc* editor = dynamic_cast<Stc*>(&stc))
+        editor->ClearErrorMarker();
+    GoToDefinitionAt(pos);
 }

@@ -177,8 +177,11 @@ TEST_F(LabelNavigatorTest, CtrlClickOnANameGoesToItsDefinitionElsewhereItIsAClic
             sim.KeyUp(WXK_CONTROL);
     };
     const int use = Find("start, nuz") + 1;
+    frame->MarkErrorLine(1);
+    ASSERT_EQ(0, editor->MarkerNext(0, 1 << ERROR_MARKER));
     click(use, wxMOD_CONTROL);
     EXPECT_TRUE(WaitFor([&] { return editor->GetCurrentPos() == Find("start:"); }, 1000));
+    EXPECT_EQ(-1, editor->MarkerNext(0, 1 << ERROR_MARKER)) << "the Assemble highlight stays";
     // A plain click on the same name only places the caret.
     click(use, 0);
     EXPECT_TRUE(WaitFor([&] { return editor->GetCurrentPos() == use; }, 1000));
