@@ -5,6 +5,22 @@
 #include <wx/stc/stc.h>
 
 #include "sourcelanguage.h"
+#include "sourcescanner.h"
+
+namespace {
+
+// The colour class of a token; what the scanner skips keeps the default.
+char StyleOf(SourceScanner::Kind kind)
+{
+    switch (kind) {
+    case SourceScanner::Kind::Keyword: return SourceLanguage::STYLE_KEYWORD;
+    case SourceScanner::Kind::Register: return SourceLanguage::STYLE_REGISTER;
+    case SourceScanner::Kind::Number: return SourceLanguage::STYLE_NUMBER;
+    default: return SourceLanguage::STYLE_DEFAULT;
+    }
+}
+
+} // namespace
 
 void SourceLexer::Attach(wxStyledTextCtrl& stc)
 {
@@ -67,43 +83,12 @@ bool SourceLexer::Classify(const char* text, std::size_t length, bool inComment,
                 ++end;
             style = SourceLanguage::STYLE_COMMENT;
         } else {
-            end = TokenEnd(text, length, pos, style);
+            SourceScanner::Kind kind;
+            end = SourceScanner::TokenEnd(text, length, pos, kind);
+            style = StyleOf(kind);
         }
         for (; pos < end; ++pos)
             styles[pos] = style;
     }
     return inComment;
-}
-
-// The longest token that starts at start and its style; a character that
-// starts no token is one default-styled character, as the scanner skips it.
-std::size_t SourceLexer::TokenEnd(const char* text, std::size_t length, std::size_t start, char& style)
-{
-    using L = SourceLanguage;
-    auto runEnd = [&](std::size_t from, bool (*member)(char)) {
-        while (from < length && member(text[from]))
-            ++from;
-        return from;
-    };
-    const char c = text[start];
-    const bool hasNext = start + 1 < length;
-    std::size_t end = start + 1;
-    style = L::STYLE_DEFAULT;
-    if (L::IsLetter(c)) {
-        end = runEnd(start + 1, &L::IsNameChar);
-        if (L::IsKeyword(text + start, end - start))
-            style = L::STYLE_KEYWORD;
-        else if (L::IsRegister(text + start, end - start))
-            style = L::STYLE_REGISTER;
-    } else if (L::IsDigit(c)) {
-        end = runEnd(start + 1, &L::IsDigit);
-        style = L::STYLE_NUMBER;
-    } else if (c == '$' && hasNext && L::IsHexDigit(text[start + 1])) {
-        end = runEnd(start + 1, &L::IsHexDigit);
-        style = L::STYLE_NUMBER;
-    } else if (c == '%' && hasNext && L::IsOctalDigit(text[start + 1])) {
-        end = runEnd(start + 1, &L::IsOctalDigit);
-        style = L::STYLE_NUMBER;
-    }
-    return end;
 }

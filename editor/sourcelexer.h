@@ -30,7 +30,6 @@ public:
 private:
     static void OnStyleNeeded(wxStyledTextEvent& event);
     static bool IsInsideComment(wxStyledTextCtrl& stc, int pos);
-    static std::size_t TokenEnd(const char* text, std::size_t length, std::size_t start, char& style);
 };
 
 #endif

@@ -2,6 +2,17 @@
 
 #include "sourcelanguage.h"
 
+namespace {
+
+std::size_t RunEnd(const char* text, std::size_t length, std::size_t from, bool (*member)(char))
+{
+    while (from < length && member(text[from]))
+        ++from;
+    return from;
+}
+
+} // namespace
+
 SourceScanner::SourceScanner(const char* source, std::size_t size, std::size_t start)
     : text(source), length(size), pos(start)
 {
@@ -17,7 +28,7 @@ SourceScanner::Token SourceScanner::Next()
         token.kind = Kind::Comment;
         pos = CommentEnd();
     } else {
-        pos = TokenEnd(token.kind);
+        pos = TokenEnd(text, length, pos, token.kind);
     }
     token.end = pos;
     return token;
@@ -52,25 +63,19 @@ std::size_t SourceScanner::CommentEnd()
     return end < length ? end + 1 : length;
 }
 
-std::size_t SourceScanner::RunEnd(std::size_t from, bool (*member)(char)) const
-{
-    while (from < length && member(text[from]))
-        ++from;
-    return from;
-}
-
-// The end of the longest token at pos; a byte that starts none is one
-// character of its own, which the assembler skips.
-std::size_t SourceScanner::TokenEnd(Kind& kind) const
+// A byte that starts no token is one character of its own, which the
+// assembler skips.
+std::size_t SourceScanner::TokenEnd(const char* text, std::size_t length, std::size_t start,
+                                    Kind& kind)
 {
     using L = SourceLanguage;
-    const char c = text[pos];
-    const bool hasNext = pos + 1 < length;
+    const char c = text[start];
+    const bool hasNext = start + 1 < length;
     if (L::IsLetter(c)) {
-        const std::size_t end = RunEnd(pos + 1, &L::IsNameChar);
-        if (L::IsKeyword(text + pos, end - pos))
+        const std::size_t end = RunEnd(text, length, start + 1, &L::IsNameChar);
+        if (L::IsKeyword(text + start, end - start))
             kind = Kind::Keyword;
-        else if (L::IsRegister(text + pos, end - pos))
+        else if (L::IsRegister(text + start, end - start))
             kind = Kind::Register;
         else
             kind = Kind::Name;
@@ -78,11 +83,11 @@ std::size_t SourceScanner::TokenEnd(Kind& kind) const
     }
     kind = Kind::Number;
     if (L::IsDigit(c))
-        return RunEnd(pos + 1, &L::IsDigit);
-    if (c == '$' && hasNext && L::IsHexDigit(text[pos + 1]))
-        return RunEnd(pos + 1, &L::IsHexDigit);
-    if (c == '%' && hasNext && L::IsOctalDigit(text[pos + 1]))
-        return RunEnd(pos + 1, &L::IsOctalDigit);
+        return RunEnd(text, length, start + 1, &L::IsDigit);
+    if (c == '$' && hasNext && L::IsHexDigit(text[start + 1]))
+        return RunEnd(text, length, start + 1, &L::IsHexDigit);
+    if (c == '%' && hasNext && L::IsOctalDigit(text[start + 1]))
+        return RunEnd(text, length, start + 1, &L::IsOctalDigit);
     switch (c) {
     case '(': case ')': case '+': case ',': case '-': case ':': case ';': case '=':
         kind = Kind::Punctuation;
@@ -90,5 +95,5 @@ std::size_t SourceScanner::TokenEnd(Kind& kind) const
     default:
         kind = Kind::Other;
     }
-    return pos + 1;
+    return start + 1;
 }

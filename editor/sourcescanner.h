@@ -24,11 +24,14 @@ public:
     // The next token; blanks and line ends are skipped, comments are not.
     Token Next();
 
+    // The end of the longest token that starts at start, outside a comment,
+    // and its kind; a byte that starts none (a blank too) is one character
+    // of its own, of kind Other.
+    static std::size_t TokenEnd(const char* text, std::size_t length, std::size_t start, Kind& kind);
+
 private:
     void SkipBlanks();
     std::size_t CommentEnd();
-    std::size_t TokenEnd(Kind& kind) const;
-    std::size_t RunEnd(std::size_t from, bool (*member)(char)) const;
 
     const char* text;
     std::size_t length;
