@@ -21,7 +21,11 @@ public:
     DwellTip(const DwellTip&) = delete;
     DwellTip& operator=(const DwellTip&) = delete;
 
+    // Shows text broken into lines that fit the control's width.
     void Show(int pos, const wxString& text);
+    // text broken at blanks into lines no wider than width pixels in the
+    // tip's font, so that a long tip never runs past the window's edge.
+    static wxString FitToWidth(wxStyledTextCtrl& stc, const wxString& text, int width);
     void Hide();
     // The text on show, empty when this tip is not.
     wxString GetText() const;

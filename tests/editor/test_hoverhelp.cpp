@@ -7,6 +7,7 @@
 #include <wx/uiaction.h>
 
 #include "checkdecorator.h"
+#include "dwelltip.h"
 #include "errorlist.h"
 #include "guitest.h"
 #include "hoverhelp.h"
@@ -163,3 +164,24 @@ TEST_F(HoverHelpTest, TextsAreInSpanish)
 }
 
 } // namespace
+
+TEST_F(HoverHelpTest, ALongTipIsBrokenAtBlanksIntoLinesThatFitTheEditor)
+{
+    const int width = editor->GetClientSize().x * 9 / 10;
+    ASSERT_GT(width, 100);
+    wxString text;
+    for (int i = 0; i < 200; ++i)
+        text << "operand ";
+    text << "end\nA second line of its own";
+    const wxString fitted = DwellTip::FitToWidth(*editor, text, width);
+    const wxArrayString lines = wxSplit(fitted, '\n', '\0');
+    EXPECT_GT(lines.size(), 3u);
+    for (const wxString& line : lines)
+        EXPECT_LE(editor->TextWidth(wxSTC_STYLE_CALLTIP, line), width) << line;
+    EXPECT_EQ("A second line of its own", lines.back()) << "its own line ends where it did";
+    wxString words = fitted;
+    words.Replace("\n", " ");
+    wxString expected = text;
+    expected.Replace("\n", " ");
+    EXPECT_EQ(expected, words) << "no word lost or cut";
+}
