@@ -22,9 +22,6 @@ const int kLongestName = 64;
 const int kDescriptionWidth = 380;
 // The pause in typing after which the document's names are read again.
 const int kNamesPauseMs = 400;
-// Beyond this, reading the names would hold the window too long; only the
-// keywords are offered.
-const std::size_t kMaxNamesBytes = 1 << 20;
 
 // A small mark in a colour per kind: round for words of the language,
 // square for the document's own names.
@@ -180,12 +177,10 @@ void Completion::ReadNames()
     names.clear();
     namesRead = true;
     namesStale = false;
-    const std::size_t length = static_cast<std::size_t>(stc.GetLength());
-    if (length > kMaxNamesBytes)
-        return;
     // The names as the text defines them now, errors or not; a name defined
-    // twice is offered once.
-    const SourceSymbols symbols(stc.GetCharacterPointer(), length);
+    // twice is offered once. A text too long to read has none: only the
+    // keywords are offered.
+    const SourceSymbols symbols(stc.GetCharacterPointer(), static_cast<std::size_t>(stc.GetLength()));
     for (const SourceSymbol& symbol : symbols.All()) {
         if (symbols.Find(symbol.name) != &symbol)
             continue;

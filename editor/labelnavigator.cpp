@@ -53,7 +53,11 @@ LabelNavigator::Target LabelNavigator::TargetAt(int pos) const
 
 bool LabelNavigator::GoToDefinitionAt(int pos)
 {
-    const Target target = TargetAt(pos);
+    return GoToTarget(TargetAt(pos));
+}
+
+bool LabelNavigator::GoToTarget(const Target& target)
+{
     if (target.definition) {
         GoTo(*target.definition);
         return true;
@@ -111,7 +115,8 @@ void LabelNavigator::OnLeftDown(wxMouseEvent& event)
         event.Skip();
         return;
     }
-    if (TargetAt(pos).name.empty()) {
+    const Target target = TargetAt(pos);
+    if (target.name.empty()) {
         event.Skip();
         return;
     }
@@ -119,5 +124,5 @@ void LabelNavigator::OnLeftDown(wxMouseEvent& event)
     // as every other click does.
     if (Stc* editor = dynamic_cast<Stc*>(&stc))
         editor->ClearErrorMarker();
-    GoToDefinitionAt(pos);
+    GoToTarget(target);
 }

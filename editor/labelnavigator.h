@@ -47,6 +47,7 @@ private:
         std::optional<SourceSymbol> definition;
     };
     Target TargetAt(int pos) const;
+    bool GoToTarget(const Target& target);
     void OnGoToDefinition(wxCommandEvent& event);
     void OnGoToLabel(wxCommandEvent& event);
     void OnLeftDown(wxMouseEvent& event);

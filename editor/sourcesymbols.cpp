@@ -24,7 +24,8 @@ std::string LowerCase(const char* text, std::size_t length)
 
 SourceSymbols::SourceSymbols(const char* text, std::size_t length)
 {
-    Scan(text, length);
+    if (length <= kMaxTextBytes)
+        Scan(text, length);
 }
 
 std::string SourceSymbols::Key(const std::string& name)
@@ -129,6 +130,8 @@ bool SourceSymbols::InComment(int position) const
 SourceScanner::Token SourceSymbols::TokenAt(const char* text, std::size_t length, int position) const
 {
     const std::size_t at = static_cast<std::size_t>(std::max(0, position));
+    if (length > kMaxTextBytes)
+        return {SourceScanner::Kind::End, at, at, 0};
     if (InComment(position))
         return {SourceScanner::Kind::Comment, at, at + 1, 0};
     // No token but a comment spans a line end, so the scan may start at

@@ -23,6 +23,11 @@ struct SourceSymbol {
 
 class SourceSymbols {
 public:
+    // Far longer than any microprogram: reading such a text at every pointer
+    // rest or key would hold the window, so it is not read. It has no names,
+    // and no token is found in it.
+    static constexpr std::size_t kMaxTextBytes = 1 << 20;
+
     // Reads the text as tarnic's scanner does (comments skipped, names compared
     // without regard to case, a name already defined by equ is a register).
     SourceSymbols(const char* text, std::size_t length);

@@ -157,3 +157,16 @@ TEST(SourceSymbolsTest, TokenAtReadsTheTokenUnderAPosition)
 }
 
 } // namespace
+
+TEST(SourceSymbolsTest, ATextLongerThanAnyMicroprogramIsNotRead)
+{
+    std::string text = "program p start: nop; jump(start) end\n";
+    text.append(SourceSymbols::kMaxTextBytes, ' ');
+    const SourceSymbols atLimit(text.data(), SourceSymbols::kMaxTextBytes);
+    EXPECT_EQ(1u, atLimit.All().size());
+    EXPECT_EQ(SourceScanner::Kind::Name, atLimit.TokenAt(text.data(), SourceSymbols::kMaxTextBytes, 10).kind);
+
+    const SourceSymbols tooLong(text.data(), SourceSymbols::kMaxTextBytes + 1);
+    EXPECT_TRUE(tooLong.All().empty());
+    EXPECT_EQ(SourceScanner::Kind::End, tooLong.TokenAt(text.data(), text.size(), 10).kind);
+}
