@@ -1,7 +1,9 @@
 #!/bin/sh
 # Kestrel's costs side by side, in real windows on a private X server:
 #   startup    from starting the program to its window on the screen,
-#              against Geany (apt-get install geany; needed for this part);
+#              against Geany (apt-get install geany; needed for this part)
+#              and an empty frame of the same toolkit, the floor of any
+#              window built with it;
 #   open       a 1,000,000-line source against the bare editor control
 #              taking its bytes (plus start-up), and against Geany when
 #              it is installed (it is not needed otherwise);
@@ -19,7 +21,7 @@ build=${1:-build}
 [ $# -gt 0 ] && shift
 parts=${*:-startup open keystroke longline assemble flood}
 if [ -z "$KESTREL_BENCH_INNER" ]; then
-    cmake --build "$build" --target editor_bench Kestrel >/dev/null
+    cmake --build "$build" --target editor_bench bare_frame Kestrel >/dev/null
     export KESTREL_BENCH_INNER=1
     exec tests/editor/with-display.sh sh "$0" "$build" $parts
 fi
@@ -67,15 +69,19 @@ for part in $parts; do
         fi
         # The two in turn, so that a busy moment weighs on both alike; the
         # ratio is the median of the pairs' ratios.
-        kestrel="" geany="" ratios=""
+        kestrel="" geany="" bare="" ratios="" bareratios=""
         for i in 1 2 3 4 5 6 7 8 9 10 11; do
             k=$(start_once "$build/bin/Kestrel")
             g=$(start_once geany --new-instance --no-session --config="$work/start/geany")
-            kestrel="$kestrel $k" geany="$geany $g"
+            b=$(start_once "$build/bin/bare_frame")
+            kestrel="$kestrel $k" geany="$geany $g" bare="$bare $b"
             ratios="$ratios $(awk -v k="$k" -v g="$g" 'BEGIN { printf "%.3f", k / g }')"
+            bareratios="$bareratios $(awk -v b="$b" -v g="$g" 'BEGIN { printf "%.3f", b / g }')"
         done
         printf "startup: Kestrel %s ms, Geany %s ms to show the window (medians of 11 starts in turn); ratio Kestrel/Geany %s, the median of the pairs (target at most 0.55)\n" \
             "$(echo $kestrel | median)" "$(echo $geany | median)" "$(echo $ratios | median)"
+        printf "startup: an empty wxWidgets frame %s ms in the same turns; ratio frame/Geany %s\n" \
+            "$(echo $bare | median)" "$(echo $bareratios | median)"
         ;;
     open)
         "$bench" open "$work/long.src" | tee "$work/open.txt"

@@ -104,6 +104,16 @@ int App::OnRun()
     return wxApp::OnRun();
 }
 
+wxLayoutDirection App::GetLayoutDirection() const
+{
+    // English, the language of the texts, runs left to right. The toolkit
+    // would build its whole table of languages to find that out, at the
+    // creation of the first window.
+    if (!locale)
+        return wxLayout_LeftToRight;
+    return wxApp::GetLayoutDirection();
+}
+
 int App::OnExit()
 {
     messageHold.reset();

@@ -21,6 +21,7 @@ public:
     bool OnInit() override;
     int OnRun() override;
     int OnExit() override;
+    wxLayoutDirection GetLayoutDirection() const override;
 
     // The interface language (a wxLanguage), chosen at start.
     int GetLanguage() const { return language; }

@@ -3,6 +3,7 @@
 #include <wx/init.h>
 
 #include "app.h"
+#include "fontwarmup.h"
 
 wxIMPLEMENT_APP_NO_MAIN(App);
 
@@ -15,5 +16,6 @@ int main(int argc, char** argv)
     // the system's GL driver while opening the display, the largest single
     // cost of a start. A choice the user made in the environment stands.
     setenv("GDK_GL", "disable", 0);
+    FontWarmup::Start();
     return wxEntry(argc, argv);
 }

@@ -139,6 +139,7 @@ MainFrame::MainFrame(wxWindow* parent)
     errorList->SetDropTarget(new FileDropTarget(errorList, openDropped));
 
     menuToolbar->SetMenuBar(menuBar);
+    menuToolbar->SetBeforeOpen([this](wxMenu& menu) { FillMenuOnDemand(menu); });
     menuToolbar->SetSize(menuToolbar->GetButtonsSize());
     rebar->AddBand(menuToolbar, ID_MENU_BAND, true, true);
     SetMenuToolbar(menuToolbar);
@@ -224,8 +225,9 @@ wxMenuBar* MainFrame::CreateMenus()
                                    _("Show or hide each statement's address beside the code"));
     menuBar->Append(assemblerMenu, _("&Assembler"));
 
-    wxMenu* languageMenu = new wxMenu;
-    BuildLanguageMenu(languageMenu);
+    // Filled when first opened (FillMenuOnDemand): finding the catalogs
+    // reads folders, which the start need not wait for.
+    languageMenu = new wxMenu;
     menuBar->Append(languageMenu, _("&Language"));
 
     wxMenu* helpMenu = new wxMenu;
@@ -312,6 +314,12 @@ void MainFrame::SetAssemblerProgram(const wxString& program)
 {
     assemblerProgram = program;
     checking->SetAssembler(program);
+}
+
+void MainFrame::FillMenuOnDemand(wxMenu& menu)
+{
+    if (&menu == languageMenu && menu.GetMenuItemCount() == 0)
+        BuildLanguageMenu(&menu);
 }
 
 void MainFrame::BuildLanguageMenu(wxMenu* menu)

@@ -107,6 +107,8 @@ private:
     wxToolBar* CreateTools();
     void CreateClientArea();
     void BuildLanguageMenu(wxMenu* menu);
+    // Fills a menu whose entries are found only when it opens.
+    void FillMenuOnDemand(wxMenu& menu);
     void SetupEditor(Stc* stc);
     // Bands on top, the client panel below them.
     void PlaceChildren();
@@ -156,6 +158,8 @@ private:
     ErrorList* errorList = nullptr;
     wxString fileName;
     wxFileHistory fileHistory;
+    // Its entries, and languageIds, exist once it has been opened.
+    wxMenu* languageMenu = nullptr;
     std::vector<int> languageIds;
     wxString assemblerProgram;
     // Remembers the encoding of the file on disk, so a save writes it back alike.

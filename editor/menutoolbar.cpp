@@ -227,6 +227,8 @@ void wxMenuToolbar::OpenMenu()
     const wxRect rect = GetButtonRect(hotIndex);
     trackingToolbar = this;
     lastPointer = ScreenToClient(wxGetMousePosition());
+    if (beforeOpen)
+        beforeOpen(*menu);
     ConnectMenuSignals(menu);
     pointerTimer.Start(kPointerPollMs);
     menu->UpdateUI();

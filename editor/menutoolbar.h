@@ -5,6 +5,7 @@
 #ifndef KESTREL_MENUTOOLBAR_H
 #define KESTREL_MENUTOOLBAR_H
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -32,6 +33,10 @@ public:
     // Takes ownership of the menu bar and shows one title per menu.
     void SetMenuBar(wxMenuBar* bar);
     wxMenuBar* GetMenuBar() const { return menuBar; }
+
+    // Called with a menu just before it opens, so that its owner can fill
+    // a menu whose entries cost time to find only when someone looks.
+    void SetBeforeOpen(std::function<void(wxMenu&)> fill) { beforeOpen = std::move(fill); }
 
     // Size needed by all titles together.
     wxSize GetButtonsSize() const;
@@ -128,6 +133,7 @@ private:
     // The command chosen in the open menu; it runs once the menu is closed
     // and its title released, so that its dialogs find the titles at rest.
     std::unique_ptr<wxEvent> chosenCommand;
+    std::function<void(wxMenu&)> beforeOpen;
     // Watches the pointer while a menu is open: GTK menus grab it.
     wxTimer pointerTimer;
 

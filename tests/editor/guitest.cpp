@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "mainframe.h"
+#include "menutoolbar.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -110,6 +111,18 @@ wxPoint ScreenCentre(wxWindow* window, const wxRect& clientRect)
 {
     return window->ClientToScreen(wxPoint(clientRect.x + clientRect.width / 2,
                                           clientRect.y + clientRect.height / 2));
+}
+
+std::string LookAtMenu(MainFrame* frame, int index)
+{
+    wxMenuToolbar* bar = frame->GetMenuToolbar();
+    const wxPoint title = ScreenCentre(bar, bar->GetButtonRect(index));
+    wxUIActionSimulator sim;
+    return RunSteps({
+        {"start", nullptr, [&] { sim.MouseMove(title); sim.MouseClick(); }},
+        {"open", [&] { return bar->GetOpenMenuIndex() == index; }, [&] { sim.MouseClick(); }},
+        {"closed", [&] { return !bar->IsMenuActive() && !gtk_grab_get_current(); }, nullptr},
+    });
 }
 
 MainFrame* OpenMainFrame()

@@ -56,6 +56,10 @@ class MainFrame;
 MainFrame* OpenMainFrame();
 // Destroys it without the close question and waits until it is gone.
 void CloseMainFrame(MainFrame* frame);
+// Opens the menu of title index in the main window's menu band by a click
+// and closes it by another, as a user looking at it; returns the step that
+// failed, or an empty string. Some menus are filled when first opened.
+std::string LookAtMenu(MainFrame* frame, int index);
 // Empties the configuration store, as on a first start.
 void ResetConfig();
 

@@ -85,6 +85,7 @@ std::ostream& operator<<(std::ostream& out, const Entry& entry)
     return out << entry.id << " " << entry.label << (entry.checked ? " (ticked)" : "");
 }
 
+// The entries as the menu shows them once opened.
 std::vector<Entry> LanguageEntries(MainFrame* frame)
 {
     wxMenuBar* menus = frame->GetMenuBar();
@@ -92,6 +93,7 @@ std::vector<Entry> LanguageEntries(MainFrame* frame)
     std::vector<Entry> entries;
     if (index == wxNOT_FOUND)
         return entries;
+    EXPECT_EQ("", LookAtMenu(frame, index));
     for (wxMenuItem* item : menus->GetMenu(index)->GetMenuItems()) {
         EXPECT_EQ(wxITEM_RADIO, item->GetKind());
         entries.push_back({item->GetId(), item->GetItemLabelText(), item->IsChecked()});
@@ -111,8 +113,10 @@ long StoredLanguage()
     return lang;
 }
 
+// Chooses an entry, once the menu has been opened as a user would have.
 void Pick(MainFrame* frame, int id)
 {
+    EXPECT_EQ("", LookAtMenu(frame, frame->GetMenuBar()->FindMenu("Language")));
     wxCommandEvent pick(wxEVT_MENU, id);
     frame->ProcessWindowEvent(pick);
 }
@@ -134,6 +138,10 @@ TEST_F(LanguageMenu, OffersTheBuiltCatalogsThenEnglishAndTicksTheCurrentLanguage
 {
     ASSERT_EQ(wxLANGUAGE_ENGLISH, wxGetApp().GetLanguage());
     frame = OpenMainFrame();
+    const int index = frame->GetMenuBar()->FindMenu("Language");
+    ASSERT_NE(wxNOT_FOUND, index);
+    EXPECT_EQ(0u, frame->GetMenuBar()->GetMenu(index)->GetMenuItemCount())
+        << "the catalogs are looked for when the menu first opens";
     const std::vector<Entry> expected = {
         {ID_LANGUAGE_FIRST, "Spanish", false},
         {ID_LANGUAGE_FIRST + 1, "English", true},

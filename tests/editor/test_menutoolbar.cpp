@@ -322,9 +322,10 @@ TEST_F(MenuToolbarTest, ItemsAreUpdatedBeforeTheMenuOpens)
 
 TEST_F(MenuToolbarTest, ChosenItemReachesTheFrameAndRadioMarksStay)
 {
+    ASSERT_EQ("", LookAtMenu(frame, LANGUAGE_MENU));
     wxMenu* languages = frame->GetMenuBar()->GetMenu(LANGUAGE_MENU);
     // At least two entries, whatever catalogs are installed.
-    if (languages->GetMenuItemCount() < 2)
+    while (languages->GetMenuItemCount() < 2)
         languages->AppendRadioItem(ID_LANGUAGE_FIRST + languages->GetMenuItemCount(), "Other");
     wxMenuItem* first = languages->FindItemByPosition(0);
     wxMenuItem* last = languages->FindItemByPosition(languages->GetMenuItemCount() - 1);
@@ -411,6 +412,7 @@ wxPoint ItemCentre(wxMenuItem* item)
 
 TEST_F(MenuToolbarTest, TitlesRestWhileTheChosenCommandShowsItsDialog)
 {
+    ASSERT_EQ("", LookAtMenu(frame, LANGUAGE_MENU));
     wxMenuBar* menus = frame->GetMenuBar();
     wxMenu* languages = menus->GetMenu(LANGUAGE_MENU);
     wxMenuItem* language = languages->FindItemByPosition(languages->GetMenuItemCount() - 1);

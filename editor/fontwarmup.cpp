@@ -1,0 +1,18 @@
+#include "fontwarmup.h"
+
+#include <mutex>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
+
+void FontWarmup::Start()
+{
+    // The text library reads the configuration only when the first window
+    // measures text, and that window then waits for it: some ten
+    // milliseconds of files and caches, while the toolkit's own start (its
+    // theme above all) keeps one core busy and leaves the other idle.
+    // Fontconfig keeps the configuration of whichever thread finishes first,
+    // so reading it here is safe whoever asks next.
+    static std::once_flag started;
+    std::call_once(started, [] { std::thread([] { FcInit(); }).detach(); });
+}

@@ -1,0 +1,13 @@
+// Reading the system's font configuration while the toolkit starts.
+#ifndef KESTREL_FONTWARMUP_H
+#define KESTREL_FONTWARMUP_H
+
+class FontWarmup {
+public:
+    // Starts reading the configuration on another thread; the first text
+    // the window measures then finds it read instead of waiting for it.
+    // Only once per process; later calls do nothing.
+    static void Start();
+};
+
+#endif
