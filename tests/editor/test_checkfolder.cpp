@@ -5,9 +5,11 @@
 
 #include <memory>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,7 +69,8 @@ TEST_F(CheckFolderTest, RemovesOnlyFoldersNoRunningKestrelHolds)
     // Held by a process of its own, as a running Kestrel holds its folder.
     const wxString held = Made("kestrel-check-held01");
     const std::string heldLock = (held + "/lock").ToStdString();
-    const char* holderArgs[] = {"flock", "-n", heldLock.c_str(), "sleep", "30", nullptr};
+    // It waits for the lock: the probe below holds it for a moment too.
+    const char* holderArgs[] = {"flock", heldLock.c_str(), "sleep", "30", nullptr};
     posix_spawnattr_t ownGroup;
     posix_spawnattr_init(&ownGroup);
     posix_spawnattr_setpgroup(&ownGroup, 0);
@@ -137,6 +140,16 @@ TEST_F(CheckFolderTest, AKilledKestrelsFolderGoesAtTheNextStart)
         EXPECT_TRUE(wxDirExists(left)) << "the running Kestrel's folder stays";
     }  // killed with SIGKILL: no clean end
     ASSERT_TRUE(wxDirExists(left));
+    // A check started just before the kill can leave its child between fork
+    // and exec for a moment, holding the lock until it runs tarnic; the next
+    // start comes after every process of the killed one has let go.
+    EXPECT_TRUE(WaitFor([&] {
+        const int lock = open((left + "/lock").fn_str(), O_RDONLY | O_CLOEXEC);
+        const bool free = lock >= 0 && flock(lock, LOCK_EX | LOCK_NB) == 0;
+        if (lock >= 0)
+            close(lock);
+        return free;
+    }, 10000));
     CheckRunner next([] { return std::string(); }, [](const CheckRunner::Result&) {});
     EXPECT_FALSE(wxDirExists(left));
 }
