@@ -123,6 +123,13 @@ wxRect HelpWindow::DefaultRect(const wxRect& ownerRect)
 
 void HelpWindow::OnFrameCreated(wxHtmlHelpFrame* frame)
 {
+    // Squeezed below what its panes need (the search page's column of
+    // controls above all), its tool bar and lists get negative sizes and
+    // GTK complains.
+    wxSize minimum = FrameGeometry::MinimumSize();
+    if (wxHtmlHelpWindow* window = frame->GetHelpWindow())
+        minimum.IncTo(frame->ClientToWindowSize(window->GetEffectiveMinSize()));
+    frame->SetMinSize(minimum);
     placement = std::make_unique<FramePlacement>(*frame);
     if (settings->HasEntry(wxString(kGeometryGroup) + "/IsMaximized")) {
         placement->Restore(*settings, kGeometryGroup);

@@ -113,7 +113,7 @@ TEST_F(HelpWindowTest, GeometryIsKeptInItsOwnFileAndFittedToTheScreen)
     // The opening geometry is pressed on the window manager for a while.
     ASSERT_TRUE(SettlesAt(help, HelpWindow::DefaultRect(placed)));
     PumpEvents(2700);
-    const wxRect moved(60, 50, 640, 420);
+    const wxRect moved(60, 50, 640, 480);
     help->SetSize(moved);
     ASSERT_TRUE(SettlesAt(help, moved));
     help->Close();
@@ -145,6 +145,30 @@ TEST_F(HelpWindowTest, GeometryIsKeptInItsOwnFileAndFittedToTheScreen)
     const wxRect work = wxDisplay(wxDisplay::GetFromWindow(frame)).GetClientArea();
     EXPECT_TRUE(WaitFor([&] { return work.Contains(help->GetRect()); }, 5000))
         << help->GetRect().x << " " << help->GetRect().width;
+}
+
+TEST_F(HelpWindowTest, DraggedSmallItStopsWhereItsPanesStillFit)
+{
+    wxHtmlHelpFrame* help = OpenHelp();
+    ASSERT_NE(nullptr, help);
+    ASSERT_TRUE(SettlesAt(help, HelpWindow::DefaultRect(placed)));
+    PumpEvents(2700);
+    // The window manager's bottom right grip, dragged towards the top left
+    // corner: the panes would get negative sizes well before that.
+    const wxRect outer = help->GetScreenRect();
+    sim.MouseMove(outer.GetBottomRight() - wxPoint(2, 2));
+    sim.MouseDown();
+    for (int step = 1; step <= 10; ++step) {
+        sim.MouseMove(outer.GetBottomRight() - (outer.GetSize() - wxSize(40, 40)) * step / 10);
+        PumpEvents(30);
+    }
+    sim.MouseUp();
+    ASSERT_TRUE(WaitFor([&] { return help->GetSize() != outer.GetSize(); }, 3000))
+        << "the drag did not resize the window";
+    PumpEvents(300);
+    const wxSize panes = help->GetHelpWindow()->GetEffectiveMinSize();
+    EXPECT_GE(help->GetClientSize().x, panes.x);
+    EXPECT_GE(help->GetClientSize().y, panes.y);
 }
 
 } // namespace
