@@ -135,13 +135,10 @@ void App::PrepareRuntime()
     SettingsStore::Open();
     wxInitAllImageHandlers();
     wxFileSystem::AddHandler(new wxZipFSHandler);
-    language = StoredLanguage();
-    locale = InitLocale(language);
-    if (locale)
-        language = locale->GetLanguage();
+    locale = InitLocale(StoredLanguage());
     DialogPlacement::Install();
     // Read only when asked for: the window must come up first.
-    help.SetLanguage(language);
+    help.SetLanguage(GetLanguage());
 }
 
 void App::LoadHelpBook(int language)

@@ -24,7 +24,7 @@ public:
     wxLayoutDirection GetLayoutDirection() const override;
 
     // The interface language (a wxLanguage), chosen at start.
-    int GetLanguage() const { return language; }
+    int GetLanguage() const { return locale ? locale->GetLanguage() : wxLANGUAGE_ENGLISH; }
     // The help book, read on first use.
     wxHtmlHelpController* GetHelpController() { return help.Controller(); }
     bool IsHelpLoaded() const { return help.IsLoaded(); }
@@ -53,7 +53,6 @@ private:
     void HoldMessagesUntilPlaced(wxFrame* frame);
     static void TranslateToolkitTexts(int language);
 
-    int language = wxLANGUAGE_ENGLISH;
     // Only for a language other than English.
     std::unique_ptr<wxLocale> locale;
     HelpWindow help;

@@ -1,6 +1,5 @@
 #include "fontwarmup.h"
 
-#include <mutex>
 #include <thread>
 
 #include <fontconfig/fontconfig.h>
@@ -13,6 +12,5 @@ void FontWarmup::Start()
     // theme above all) keeps one core busy and leaves the other idle.
     // Fontconfig keeps the configuration of whichever thread finishes first,
     // so reading it here is safe whoever asks next.
-    static std::once_flag started;
-    std::call_once(started, [] { std::thread([] { FcInit(); }).detach(); });
+    std::thread([] { FcInit(); }).detach();
 }

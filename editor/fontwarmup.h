@@ -6,7 +6,7 @@ class FontWarmup {
 public:
     // Starts reading the configuration on another thread; the first text
     // the window measures then finds it read instead of waiting for it.
-    // Only once per process; later calls do nothing.
+    // Once, at the program's start.
     static void Start();
 };
 
