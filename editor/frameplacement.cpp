@@ -57,6 +57,23 @@ void FramePlacement::Place(const wxRect& rect)
     StartSettling();
 }
 
+void FramePlacement::Show()
+{
+    frame.Show();
+    // wx shows a top-level window in two steps: it creates the X window at a
+    // token size of 2x1, asks the window manager for the borders, and maps
+    // the window once they are known. A window manager places a new window
+    // by the size it has when mapped: openbox centred the token window, and
+    // the real one, grown from that corner, ended up pushed into the
+    // screen's bottom right-hand corner.
+    GtkWidget* widget = frame.GetHandle();
+    if (gtk_widget_get_realized(widget) && !gtk_widget_get_mapped(widget)) {
+        int width = 0, height = 0;
+        gtk_window_get_size(GTK_WINDOW(widget), &width, &height);
+        gdk_window_resize(gtk_widget_get_window(widget), width, height);
+    }
+}
+
 void FramePlacement::Save(wxConfigBase& config, const wxString& group) const
 {
     const bool iconized = frame.IsIconized();

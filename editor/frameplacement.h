@@ -22,6 +22,9 @@ public:
     // Applies a geometry worked out for a window that has none stored,
     // fitted to the display and pressed on the window manager like one.
     void Place(const wxRect& rect);
+    // Shows the window so that the window manager places it by its real
+    // size.
+    void Show();
     // Writes the window's state; position and size only in the normal state,
     // and only when they describe a usable window.
     void Save(wxConfigBase& config, const wxString& group) const;

@@ -155,7 +155,7 @@ MainFrame::MainFrame(wxWindow* parent)
     mainSplitter->SplitAtShare(editor, bottomSplitter, wxSPLIT_HORIZONTAL);
     ShowMicroinstructionPanel();
 
-    Show(true);
+    placement.Show();
     menuToolbar->SetFocus();
     editor->SetFocus();
 }

@@ -96,19 +96,20 @@ void KestrelProcess::PressKey(unsigned long window, const std::string& key) cons
 
 wxRect KestrelProcess::Geometry(unsigned long window) const
 {
-    std::istringstream shell(Run("xdotool getwindowgeometry --shell " + std::to_string(window)));
+    // xwininfo, since xdotool counts the window's offset in its frame twice.
+    std::istringstream info(Run("xwininfo -id " + std::to_string(window) + " 2>/dev/null"));
     wxRect rect;
     std::string line;
-    while (std::getline(shell, line)) {
-        const std::string::size_type equals = line.find('=');
-        if (equals == std::string::npos)
+    while (std::getline(info, line)) {
+        const std::string::size_type colon = line.find(':');
+        if (colon == std::string::npos)
             continue;
-        const std::string key = line.substr(0, equals);
-        const int value = atoi(line.c_str() + equals + 1);
-        if (key == "X") rect.x = value;
-        else if (key == "Y") rect.y = value;
-        else if (key == "WIDTH") rect.width = value;
-        else if (key == "HEIGHT") rect.height = value;
+        const std::string key = line.substr(0, colon);
+        const int value = atoi(line.c_str() + colon + 1);
+        if (key.find("Absolute upper-left X") != std::string::npos) rect.x = value;
+        else if (key.find("Absolute upper-left Y") != std::string::npos) rect.y = value;
+        else if (key == "  Width") rect.width = value;
+        else if (key == "  Height") rect.height = value;
     }
     return rect;
 }

@@ -1,6 +1,7 @@
 // The window's geometry under a window manager: the stored position is
-// where the window opens, what is restored is fitted to the display, and a
-// window first shown maximised un-maximises to a usable size.
+// where the window opens, what is restored is fitted to the display, a
+// first start opens centred, and a window first shown maximised
+// un-maximises to a usable size.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -115,6 +116,35 @@ TEST_F(FramePlacementTest, StoredGeometryIsFittedToTheDisplay)
         EXPECT_GE(wxConfigBase::Get()->ReadLong("MainFrame/SizeW", -2), FrameGeometry::MinimumSize().x);
         EXPECT_LE(wxConfigBase::Get()->ReadLong("MainFrame/SizeH", -2), area.height);
     }
+}
+
+// The toolkit maps its first window before giving it its size; openbox
+// then put the corner in the middle of the screen, and the window, grown
+// to its size, was pushed into the screen's bottom right-hand corner.
+TEST(FramePlacementProcess, AFirstStartOpensCentredAndWhollyOnTheScreen)
+{
+    const wxString home = wxFileName::CreateTempFileName("kestrel-first");
+    wxRemoveFile(home);
+    ASSERT_TRUE(wxMkdir(home));
+
+    KestrelProcess kestrel(home.ToStdString());
+    const unsigned long window = kestrel.WaitForMainWindow();
+    ASSERT_NE(0u, window);
+    // Past the window manager's placement.
+    PumpEvents(1000);
+    const wxRect client = kestrel.Geometry(window);
+    const wxRect area = wxDisplay().GetClientArea();
+    EXPECT_TRUE(area.Contains(client)) << Describe(client) << " in " << Describe(area);
+    const int left = client.x - area.x, right = area.GetRight() - client.GetRight();
+    const int top = client.y - area.y, bottom = area.GetBottom() - client.GetBottom();
+    // The title bar and the borders make the gaps differ a little.
+    EXPECT_NEAR(left, right, 10) << Describe(client);
+    EXPECT_NEAR(top, bottom, 50) << Describe(client);
+
+    ASSERT_TRUE(kestrel.Activate(window));
+    kestrel.PressKey(window, "ctrl+q");
+    EXPECT_TRUE(WIFEXITED(kestrel.WaitForExit()));
+    wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
 }
 
 // Only the toolkit's first window in a process shows this, so it takes a
