@@ -4,6 +4,7 @@
 
 #include "app.h"
 #include "fontwarmup.h"
+#include "toolkitsettings.h"
 
 wxIMPLEMENT_APP_NO_MAIN(App);
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     // the system's GL driver while opening the display, the largest single
     // cost of a start. A choice the user made in the environment stands.
     setenv("GDK_GL", "disable", 0);
+    ToolkitSettings::Choose();
     FontWarmup::Start();
     return wxEntry(argc, argv);
 }

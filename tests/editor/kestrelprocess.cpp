@@ -1,11 +1,13 @@
 #include "kestrelprocess.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <vector>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -32,14 +34,25 @@ std::string Run(const std::string& command)
 
 } // namespace
 
-KestrelProcess::KestrelProcess(const std::string& configHome, const std::vector<std::string>& args)
+KestrelProcess::KestrelProcess(const std::string& configHome, const std::vector<std::string>& args,
+                               const std::vector<std::string>& environment,
+                               const std::string& stderrFile)
 {
+    std::vector<std::string> overridden{"XDG_CONFIG_HOME"};
+    for (const std::string& entry : environment)
+        overridden.push_back(entry.substr(0, entry.find('=')));
     std::vector<std::string> settings;
     for (char** entry = environ; *entry; ++entry) {
-        if (strncmp(*entry, "XDG_CONFIG_HOME=", 16) != 0)
-            settings.push_back(*entry);
+        const std::string setting(*entry);
+        if (std::find(overridden.begin(), overridden.end(), setting.substr(0, setting.find('='))) ==
+            overridden.end())
+            settings.push_back(setting);
     }
     settings.push_back("XDG_CONFIG_HOME=" + configHome);
+    for (const std::string& entry : environment) {
+        if (entry.find('=') != std::string::npos)
+            settings.push_back(entry);
+    }
     std::vector<char*> env;
     for (std::string& setting : settings)
         env.push_back(&setting[0]);
@@ -50,8 +63,13 @@ KestrelProcess::KestrelProcess(const std::string& configHome, const std::vector<
     for (std::string& arg : arguments)
         argv.push_back(&arg[0]);
     argv.push_back(nullptr);
-    if (posix_spawn(&pid, program, nullptr, nullptr, argv.data(), env.data()) != 0)
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!stderrFile.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (posix_spawn(&pid, program, &actions, nullptr, argv.data(), env.data()) != 0)
         pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
 }
 
 KestrelProcess::~KestrelProcess()

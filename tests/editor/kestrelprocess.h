@@ -13,9 +13,13 @@
 class KestrelProcess {
 public:
     // Starts the program with its settings in configHome and the given
-    // command-line arguments.
+    // command-line arguments. environment holds NAME=VALUE settings that
+    // replace or add to the tests' own, and bare names to remove; standard
+    // error goes to stderrFile when one is given.
     explicit KestrelProcess(const std::string& configHome,
-                            const std::vector<std::string>& args = {});
+                            const std::vector<std::string>& args = {},
+                            const std::vector<std::string>& environment = {},
+                            const std::string& stderrFile = std::string());
     ~KestrelProcess();
 
     // The X window of the main window once it is on the screen; 0 when it
