@@ -1,6 +1,7 @@
 #include "about.h"
 
 #include <wx/button.h>
+#include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
@@ -47,6 +48,32 @@ wxStaticText* CreditText(wxWindow* box, const wxString& configured, const char* 
                             wxGetTranslation(configured.empty() ? wxString(builtIn) : configured));
 }
 
+// The banner's picture leaves room below the machine's name for the
+// editor's, written in the interface language: at the picture's own size
+// when it fits before the rule, smaller when a translation is longer.
+wxBitmap Banner()
+{
+    wxBitmap banner = LoadResourceBitmap("BMP_ABOUT");
+    if (!banner.IsOk())
+        return banner;
+    const wxString name = _("Kestrel microprogram editor");
+    const int left = 14, baseline = 53, right = 212;
+    wxMemoryDC dc(banner);
+    wxFont font(wxFontInfo(wxSize(0, 13)).Family(wxFONTFAMILY_SWISS));
+    dc.SetFont(font);
+    while (dc.GetTextExtent(name).x > right - left && font.GetPixelSize().y > 7) {
+        font.SetPixelSize(wxSize(0, font.GetPixelSize().y - 1));
+        dc.SetFont(font);
+    }
+    wxCoord width = 0, height = 0, descent = 0;
+    dc.GetTextExtent(name, &width, &height, &descent);
+    dc.SetTextForeground(wxColour(0xff, 0xd2, 0x7f));
+    dc.SetBackgroundMode(wxTRANSPARENT);
+    dc.DrawText(name, left, baseline - (height - descent));
+    dc.SelectObject(wxNullBitmap);
+    return banner;
+}
+
 } // namespace
 
 wxString DAbout::WebsiteAddress()
@@ -76,7 +103,7 @@ DAbout::DAbout(wxWindow* parent)
     // smaller one and every line stays visible.
     SetFont(GetFont().Smaller());
     wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(new wxStaticBitmap(this, wxID_ANY, LoadResourceBitmap("BMP_ABOUT")), 0, wxEXPAND);
+    top->Add(new wxStaticBitmap(this, wxID_ANY, Banner()), 0, wxEXPAND);
     top->Add(new wxStaticLine(this, wxID_ANY), 0, wxEXPAND, 0);
 
     wxStaticBoxSizer* credits = new wxStaticBoxSizer(wxVERTICAL, this, wxEmptyString);

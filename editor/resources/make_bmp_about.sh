@@ -1,6 +1,7 @@
 #!/bin/sh
 # Draws the About box banner (377x63, 24-bit): a dark band with a strip of
-# microcode words, the machine's name and the editor's name.
+# microcode words and the machine's name. The box writes the editor's name
+# below the machine's at run time, in the interface language.
 # Usage: make_bmp_about.sh [output.png]   (needs ImageMagick and DejaVu fonts)
 set -e
 out=${1:-$(dirname "$0")/bmp_about.png}
@@ -13,7 +14,5 @@ convert -size 377x63 gradient:'#10243f-#2d5f8f' \
     -annotate +232+50 '0A6: 000F11 F0A0 FFFF' \
     -font "$fonts/DejaVuSans-Bold.ttf" -pointsize 24 -fill white \
     -annotate +12+34 'Vessa II' \
-    -font "$fonts/DejaVuSans.ttf" -pointsize 13 -fill '#ffd27f' \
-    -annotate +14+53 'Kestrel microprogram editor' \
     -stroke '#ffd27f' -strokewidth 2 -draw 'line 220,8 220,55' \
     -depth 8 -type TrueColor -define png:color-type=2 "$out"
