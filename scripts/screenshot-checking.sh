@@ -3,34 +3,33 @@
 # private X server with a window manager, examples/multiply.src with a wrong
 # register typed in, the pointer resting on its underline and the caret on
 # the statement that tests the multiplier's lowest bit.
-# Usage: scripts/screenshot-checking.sh [build folder] [output png]
+# Usage: scripts/screenshot-checking.sh [build folder] [output png] [language]
 set -e
 cd "$(dirname "$0")/.."
 build=${1:-build}
 out=${2:-help/checking.png}
+lang=${3:-}
 if [ -z "$KESTREL_SHOT_INNER" ]; then
     export KESTREL_SHOT_INNER=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" "$out"
+    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" "$out" "$lang"
 fi
 
 home=$(mktemp -d)
 mkdir -p "$home/config"
 sed 's/prod = prod + mcand;/prod = prod + r64;/' examples/multiply.src > "$home/multiply.src"
-printf 'file1=%s\n' "$home/multiply.src" > "$home/config/Kestrel.conf"
 printf '[MainFrame]\nIsMaximized=0\nIsIconized=0\nPosX=0\nPosY=0\nSizeW=1000\nSizeH=740\n' \
-    >> "$home/config/Kestrel.conf"
+    > "$home/config/Kestrel.conf"
+# 735 is Spanish among the toolkit's language numbers.
+[ "$lang" = es ] && sed -i '1i lang=735' "$home/config/Kestrel.conf"
 
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
-HOME=$home XDG_CONFIG_HOME=$home/config "$build/bin/Kestrel" >/dev/null 2>&1 &
+HOME=$home XDG_CONFIG_HOME=$home/config "$build/bin/Kestrel" "$home/multiply.src" >/dev/null 2>&1 &
 app=$!
 trap 'kill $app $wm 2>/dev/null || true; rm -rf "$home"' EXIT
 
-win=$(xdotool search --sync --name '^Kestrel - ')
-sleep 1
-# File, up past Exit to Recent Files, into it, open the first entry.
-xdotool key --delay 200 alt+f Up Up Right Return
-sleep 1
+win=$(xdotool search --sync --name 'multiply.src')
+sleep 2
 # The caret onto line 12 ("step: rq = mplier and 1, lduflag").
 xdotool key ctrl+Home
 xdotool key --repeat 11 --delay 30 Down
