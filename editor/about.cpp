@@ -65,8 +65,8 @@ wxBitmap Banner()
         font.SetPixelSize(wxSize(0, font.GetPixelSize().y - 1));
         dc.SetFont(font);
     }
-    wxCoord width = 0, height = 0, descent = 0;
-    dc.GetTextExtent(name, &width, &height, &descent);
+    wxCoord height = 0, descent = 0;
+    dc.GetTextExtent(name, nullptr, &height, &descent);
     dc.SetTextForeground(wxColour(0xff, 0xd2, 0x7f));
     dc.SetBackgroundMode(wxTRANSPARENT);
     dc.DrawText(name, left, baseline - (height - descent));

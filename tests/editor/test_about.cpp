@@ -145,47 +145,43 @@ TEST(AboutBox, ShowsItsTextsAtItsFixedSize)
     EXPECT_EQ("OK", ok->GetLabel());
 }
 
+wxImage BannerImage(DAbout& about)
+{
+    return Find<wxStaticBitmap>(&about)->GetBitmap().ConvertToImage();
+}
+
 // Where the editor's name is written in the banner: the bright pixels
 // below the machine's name and left of the rule.
-wxRect NameInBanner(DAbout& about)
+wxRect NameIn(const wxImage& banner)
 {
-    const wxImage image = Find<wxStaticBitmap>(&about)->GetBitmap().ConvertToImage();
     wxRect found;
-    for (int y = 38; y < image.GetHeight(); ++y) {
+    for (int y = 38; y < banner.GetHeight(); ++y) {
         for (int x = 0; x < 219; ++x) {
-            if (image.GetRed(x, y) > 150)
+            if (banner.GetRed(x, y) > 150)
                 found = found.IsEmpty() ? wxRect(x, y, 1, 1) : found.Union(wxRect(x, y, 1, 1));
         }
     }
     return found;
 }
 
-wxImage BannerImage(DAbout& about)
-{
-    return Find<wxStaticBitmap>(&about)->GetBitmap().ConvertToImage();
-}
-
 TEST(AboutBox, TheBannerNamesTheEditorInTheInterfaceLanguage)
 {
     wxImage english;
-    wxRect englishName;
     {
         DAbout about(nullptr);
         english = BannerImage(about);
-        englishName = NameInBanner(about);
     }
     SpanishLocale spanish;
     ASSERT_TRUE(spanish.loaded);
     DAbout about(nullptr);
-    const wxRect spanishName = NameInBanner(about);
-    for (const wxRect& name : {englishName, spanishName}) {
+    const wxImage translated = BannerImage(about);
+    for (const wxRect& name : {NameIn(english), NameIn(translated)}) {
         // Whole, and before the rule with room to spare.
         EXPECT_GT(name.width, 120) << name.x << "+" << name.width;
         EXPECT_GE(name.x, 12);
         EXPECT_LE(name.GetRight(), 213) << "reaches the rule";
         EXPECT_GE(name.GetBottom(), 52) << "on the picture's baseline";
     }
-    const wxImage translated = BannerImage(about);
     ASSERT_EQ(english.GetSize(), translated.GetSize());
     EXPECT_NE(0, memcmp(english.GetData(), translated.GetData(),
                         3 * english.GetWidth() * english.GetHeight()))

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <sys/socket.h>
@@ -46,7 +44,7 @@ int ListenAt(const std::string& path)
 
 void WriteFile(const std::string& path, mode_t mode)
 {
-    std::ofstream(path) << "#!/bin/sh\n";
+    WriteBytes(path, "#!/bin/sh\n");
     chmod(path.c_str(), mode);
 }
 
@@ -121,9 +119,6 @@ TEST(ToolkitSettingsProcess, TheFileChooserWarnsOfNothingWithoutASessionBus)
     kestrel.PressKey(window, "ctrl+q");
     EXPECT_TRUE(WIFEXITED(kestrel.WaitForExit()));
 
-    std::ifstream in(errors);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ("", text.str());
+    EXPECT_EQ("", ReadBytes(errors));
     wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
 }
