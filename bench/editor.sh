@@ -1,6 +1,7 @@
 #!/bin/sh
 # Kestrel's costs side by side, in real windows on a private X server:
-#   startup    from starting the program to its window on the screen,
+#   startup    from starting the program to its window on the screen
+#              (as the X server reports it mapped),
 #              against Geany (apt-get install geany; needed for this part)
 #              and an empty frame of the same toolkit, the floor of any
 #              window built with it;
@@ -21,33 +22,24 @@ build=${1:-build}
 [ $# -gt 0 ] && shift
 parts=${*:-startup open keystroke longline assemble flood}
 if [ -z "$KESTREL_BENCH_INNER" ]; then
-    cmake --build "$build" --target editor_bench bare_frame Kestrel >/dev/null
+    cmake --build "$build" --target editor_bench bare_frame mapwatch Kestrel >/dev/null
     export KESTREL_BENCH_INNER=1
     exec tests/editor/with-display.sh sh "$0" "$build" $parts
 fi
 bench="$build/bin/editor_bench"
+mapwatch="$build/bin/mapwatch"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Settings of the run stay out of the user's.
 export HOME="$work" XDG_CONFIG_HOME="$work/config"
 
 # Milliseconds from starting the command to its first window on the
-# screen, with settings of its own. The program is then ended.
+# screen, with settings of its own, as the X server tells it (mapwatch);
+# the program is then ended.
 start_once() {
     rm -rf "$work/start" && mkdir -p "$work/start/config"
-    s=$(date +%s%N)
-    HOME="$work/start" XDG_CONFIG_HOME="$work/start/config" "$@" >/dev/null 2>&1 &
-    pid=$!
-    tries=0
-    until xdotool search --onlyvisible --pid $pid >/dev/null 2>&1; do
-        tries=$((tries + 1))
-        [ $tries -lt 5000 ] || { echo "no window from $1" >&2; kill $pid; return 1; }
-        sleep 0.002
-    done
-    e=$(date +%s%N)
-    kill $pid 2>/dev/null || true
-    wait $pid 2>/dev/null || true
-    echo $(( (e - s) / 1000000 ))
+    HOME="$work/start" XDG_CONFIG_HOME="$work/start/config" "$mapwatch" "$@" 2>/dev/null \
+        || { echo "no window from $1" >&2; return 1; }
 }
 
 median() {
