@@ -170,6 +170,12 @@ void MicroinstructionPanel::SetHeading(const wxString& text)
 
 void MicroinstructionPanel::WrapHeading()
 {
+    // Until then its width is the toolkit's placeholder: wrapping to it
+    // would measure the text word by word, to be done again at once.
+    if (!sized) {
+        heading->SetLabel(headingText);
+        return;
+    }
     const int width = GetClientSize().x - 2 * kHeadingBorder;
     if (width <= 0 || width == wrappedWidth)
         return;
@@ -182,6 +188,7 @@ void MicroinstructionPanel::WrapHeading()
 void MicroinstructionPanel::OnSize(wxSizeEvent& event)
 {
     // Before the sizer lays out, so that it sees the wrapped height.
+    sized = true;
     WrapHeading();
     event.Skip();
 }

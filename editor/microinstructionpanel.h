@@ -71,6 +71,8 @@ private:
     // The heading as set, before wrapping to the panel's width.
     wxString headingText;
     int wrappedWidth = -1;
+    // Whether the panel has been given a size of its own yet.
+    bool sized = false;
     wxListCtrl* fields = nullptr;
     wxWindow* rows = nullptr;
 };

@@ -547,6 +547,8 @@ TEST_F(MainWindowLayout, PanelTextsShowWholeInEnglishAndInSpanish)
                 EXPECT_LE(heading->GetTextExtent(line).x, heading->GetSize().x) << line;
             EXPECT_GE(heading->GetSize().y, heading->GetCharHeight() * int(1 + shown.Freq('\n')));
         };
+        // As the window opened.
+        headingShowsWhole();
         frame->GetEditor()->SetText("program p\nr1 = r1 + (\nend\n");
         ASSERT_TRUE(WaitFor([&] {
             return panel()->GetState() == MicroinstructionPanel::State::SecondPassStopped;
