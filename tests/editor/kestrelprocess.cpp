@@ -1,9 +1,9 @@
 #include "kestrelprocess.h"
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -38,21 +38,24 @@ KestrelProcess::KestrelProcess(const std::string& configHome, const std::vector<
                                const std::vector<std::string>& environment,
                                const std::string& stderrFile)
 {
-    std::vector<std::string> overridden{"XDG_CONFIG_HOME"};
+    // The tests' own environment, then the settings given: NAME=VALUE
+    // replaces or adds, a bare name removes.
+    std::map<std::string, std::string> variables;
+    auto apply = [&variables](const std::string& entry) {
+        const std::string::size_type equals = entry.find('=');
+        if (equals == std::string::npos)
+            variables.erase(entry);
+        else
+            variables[entry.substr(0, equals)] = entry;
+    };
+    for (char** entry = environ; *entry; ++entry)
+        apply(*entry);
+    apply("XDG_CONFIG_HOME=" + configHome);
     for (const std::string& entry : environment)
-        overridden.push_back(entry.substr(0, entry.find('=')));
+        apply(entry);
     std::vector<std::string> settings;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string setting(*entry);
-        if (std::find(overridden.begin(), overridden.end(), setting.substr(0, setting.find('='))) ==
-            overridden.end())
-            settings.push_back(setting);
-    }
-    settings.push_back("XDG_CONFIG_HOME=" + configHome);
-    for (const std::string& entry : environment) {
-        if (entry.find('=') != std::string::npos)
-            settings.push_back(entry);
-    }
+    for (const auto& variable : variables)
+        settings.push_back(variable.second);
     std::vector<char*> env;
     for (std::string& setting : settings)
         env.push_back(&setting[0]);
