@@ -14,6 +14,7 @@
 
 #include "commandline.h"
 #include "dialogplacement.h"
+#include "fontwarmup.h"
 #include "inplacebackup.h"
 #include "mainframe.h"
 #include "programpath.h"
@@ -34,6 +35,11 @@ bool App::OnInit()
         earlyExitCode = commandLine.GetExitCode();
         return true;
     }
+    // Only now: fontconfig reads the environment and the locale on that
+    // thread, and the toolkit changes both while it starts (a variable
+    // added to the environment can free the table under the reader). The
+    // window's theme still takes long enough to hide the reading.
+    FontWarmup::Start();
     MainFrame* frame = new MainFrame(nullptr);
     frame->Show(true);
     HoldMessagesUntilPlaced(frame);

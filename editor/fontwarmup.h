@@ -6,7 +6,8 @@ class FontWarmup {
 public:
     // Starts reading the configuration on another thread; the first text
     // the window measures then finds it read instead of waiting for it.
-    // Once, at the program's start.
+    // Once, when nothing will change the environment or the locale any
+    // more: the reading thread looks at both.
     static void Start();
 };
 

@@ -3,7 +3,6 @@
 #include <wx/init.h>
 
 #include "app.h"
-#include "fontwarmup.h"
 #include "toolkitsettings.h"
 
 wxIMPLEMENT_APP_NO_MAIN(App);
@@ -18,6 +17,5 @@ int main(int argc, char** argv)
     // cost of a start. A choice the user made in the environment stands.
     setenv("GDK_GL", "disable", 0);
     ToolkitSettings::Choose();
-    FontWarmup::Start();
     return wxEntry(argc, argv);
 }

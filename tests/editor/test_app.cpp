@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+
+#include <sys/wait.h>
 
 #include <wx/config.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
 #include "app.h"
+#include "guitest.h"
+#include "kestrelprocess.h"
 #include "logcapture.h"
 #include "programpath.h"
 #include "resources.h"
@@ -44,6 +49,33 @@ TEST(AppTest, ProgramFolderIsThatOfTheRunningExecutable)
     // The build tree has no installed data folder: the data is beside us.
     EXPECT_EQ(GetDataDir(), GetProgramDir());
     free(real);
+}
+
+// The font configuration is read on a thread of its own while the window is
+// built. Once the toolkit added its file name encoding to the environment
+// while that thread was reading it, which can free the environment under
+// the reader: a crash at start-up. In Spanish the language is set too, and
+// a desktop's start-up notice is taken out of the environment.
+TEST(AppProcess, NothingChangesTheEnvironmentOrLocaleWhileFontsAreRead)
+{
+    char folder[] = "/tmp/kestrel-envguard-XXXXXX";
+    ASSERT_TRUE(mkdtemp(folder));
+    const std::string home = folder;
+    WriteBytes(home + "/Kestrel.conf", "lang=735\n");
+    const std::string errors = home + "/stderr.txt";
+    KestrelProcess kestrel(home, {},
+                           {"LD_PRELOAD=" ENVIRONMENT_GUARD_PATH, "DESKTOP_STARTUP_ID=envguard_TIME0",
+                            "G_FILENAME_ENCODING", "LANGUAGE"},
+                           errors);
+    const unsigned long window = kestrel.WaitForMainWindow();
+    ASSERT_NE(0u, window);
+    // The held reading is over by then.
+    PumpEvents(1000);
+    kestrel.PressKey(window, "ctrl+q");
+    EXPECT_TRUE(WIFEXITED(kestrel.WaitForExit()));
+
+    EXPECT_EQ("", ReadBytes(errors));
+    wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
 }
 
 TEST(ResourcesTest, ImagesAreFoundByNameInAnyLetterCase)
