@@ -341,7 +341,11 @@ void MainFrame::SetupEditor(Stc* stc)
     SourceLexer::Attach(*stc);
     const wxFont font(10, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                       wxEmptyString, wxFONTENCODING_DEFAULT);
-    stc->StyleSetFont(wxSTC_STYLE_DEFAULT, font);
+    // StyleSetFont would first measure a letter in the window's own font
+    // context, which the control never draws with: a font lookup of its own
+    // at every start.
+    stc->StyleSetFontAttr(wxSTC_STYLE_DEFAULT, font.GetPointSize(), font.GetFaceName(), false,
+                          false, false);
     stc->StyleClearAll();
     for (const SourceLanguage::StyleColour& colour : SourceLanguage::Colours())
         stc->StyleSetForeground(colour.style, colour.foreground);

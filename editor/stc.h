@@ -22,7 +22,10 @@ public:
     void MarkErrorLine(int line);
 
 private:
+    void OnSize(wxSizeEvent& event);
     void OnLeftDown(wxMouseEvent& event);
+
+    bool created = false;
 
     // A line may carry the error marker.
     bool errorMarked = false;
