@@ -18,6 +18,7 @@
 #include "inplacebackup.h"
 #include "mainframe.h"
 #include "programpath.h"
+#include "resources.h"
 #include "settingsstore.h"
 
 namespace {
@@ -36,10 +37,12 @@ bool App::OnInit()
         return true;
     }
     // Only now: fontconfig reads the environment and the locale on that
-    // thread, and the toolkit changes both while it starts (a variable
-    // added to the environment can free the table under the reader). The
-    // window's theme still takes long enough to hide the reading.
+    // thread (and decoding converts texts by the locale), and the toolkit
+    // changes both while it starts (a variable added to the environment can
+    // free the table under the reader). The window's theme still takes long
+    // enough to hide the reading and the decoding.
     FontWarmup::Start();
+    StartDecodingResources();
     MainFrame* frame = new MainFrame(nullptr);
     frame->Show(true);
     HoldMessagesUntilPlaced(frame);
@@ -125,6 +128,7 @@ int App::OnExit()
     messageHold.reset();
     help.Close();
     SettingsStore::Close();
+    StopDecodingResources();
     return wxApp::OnExit();
 }
 

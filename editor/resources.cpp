@@ -1,5 +1,8 @@
 #include "resources.h"
 
+#include <thread>
+#include <vector>
+
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -15,17 +18,69 @@ wxImage DecodeResource(const EmbeddedResource& resource)
     return wxImage(stream, wxBITMAP_TYPE_PNG);
 }
 
+// Filled by the decoding thread, one image per resource; read only once
+// the thread is joined.
+struct Decoded {
+    std::thread decoder;
+    std::vector<wxImage> images;
+
+    ~Decoded()
+    {
+        if (decoder.joinable())
+            decoder.join();
+    }
+};
+
+Decoded& decoded()
+{
+    static Decoded instance;
+    return instance;
+}
+
+wxImage TakeImage(std::size_t index)
+{
+    Decoded& all = decoded();
+    if (all.decoder.joinable())
+        all.decoder.join();
+    if (index < all.images.size() && all.images[index].IsOk()) {
+        wxImage image = all.images[index];
+        all.images[index] = wxImage();
+        return image;
+    }
+    return DecodeResource(kEmbeddedResources[index]);
+}
+
 bool IsNamed(const EmbeddedResource& resource, const wxString& name)
 {
     return name.CmpNoCase(resource.name) == 0;
 }
 }
 
+void StartDecodingResources()
+{
+    Decoded& all = decoded();
+    if (all.decoder.joinable() || !all.images.empty())
+        return;
+    all.images.resize(kEmbeddedResourceCount);
+    all.decoder = std::thread([&all] {
+        for (std::size_t i = 0; i < kEmbeddedResourceCount; ++i)
+            all.images[i] = DecodeResource(kEmbeddedResources[i]);
+    });
+}
+
+void StopDecodingResources()
+{
+    Decoded& all = decoded();
+    if (all.decoder.joinable())
+        all.decoder.join();
+    all.images.clear();
+}
+
 wxBitmap LoadResourceBitmap(const wxString& name)
 {
     for (std::size_t i = 0; i < kEmbeddedResourceCount; ++i) {
         if (IsNamed(kEmbeddedResources[i], name))
-            return wxBitmap(DecodeResource(kEmbeddedResources[i]));
+            return wxBitmap(TakeImage(i));
     }
     wxLogError(_("Resource \"%s\" not found."), name);
     return wxBitmap();
@@ -43,7 +98,7 @@ wxIconBundle LoadResourceIcons(const wxString& name)
         if (!sized && !IsNamed(resource, name))
             continue;
         wxIcon icon;
-        icon.CopyFromBitmap(wxBitmap(DecodeResource(resource)));
+        icon.CopyFromBitmap(wxBitmap(TakeImage(i)));
         bundle.AddIcon(icon);
     }
     if (bundle.IsEmpty())

@@ -23,4 +23,12 @@ wxBitmap LoadResourceBitmap(const wxString& name);
 // app_icon_16.png, app_icon_32.png, ...), or the one named name.
 wxIconBundle LoadResourceIcons(const wxString& name);
 
+// Decodes every image on another thread, while the toolkit starts; the two
+// functions above then take an image from there (waiting for the thread)
+// instead of decoding it. Once, after the image handlers are registered.
+void StartDecodingResources();
+// Waits for that thread and drops the images nobody took: before the
+// toolkit is cleaned up.
+void StopDecodingResources();
+
 #endif

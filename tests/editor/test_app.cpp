@@ -99,6 +99,38 @@ TEST(ResourcesTest, IconComesInFiveSizes)
         EXPECT_EQ(icons.GetIconOfExactSize(size).GetWidth(), size);
 }
 
+// Decoded on another thread while the window is built, the images are
+// those decoded on the spot; each is taken once, and a second load of the
+// same name decodes it again.
+TEST(ResourcesTest, ImagesDecodedAheadAreTheSameAsDecodedOnTheSpot)
+{
+    auto pixels = [](const wxBitmap& bitmap) {
+        const wxImage image = bitmap.ConvertToImage();
+        std::string bytes(reinterpret_cast<const char*>(image.GetData()),
+                          image.GetWidth() * image.GetHeight() * 3);
+        if (image.HasAlpha())
+            bytes.append(reinterpret_cast<const char*>(image.GetAlpha()),
+                         image.GetWidth() * image.GetHeight());
+        return bytes;
+    };
+    const std::string onTheSpot = pixels(LoadResourceBitmap("BMP_SAVE"));
+    const wxIconBundle iconsOnTheSpot = LoadResourceIcons("APP_ICON");
+
+    StartDecodingResources();
+    EXPECT_EQ(onTheSpot, pixels(LoadResourceBitmap("BMP_SAVE")));
+    EXPECT_EQ(onTheSpot, pixels(LoadResourceBitmap("bmp_save")));
+    const wxIconBundle icons = LoadResourceIcons("APP_ICON");
+    ASSERT_EQ(iconsOnTheSpot.GetIconCount(), icons.GetIconCount());
+    for (size_t i = 0; i < icons.GetIconCount(); ++i) {
+        wxBitmap ahead, spot;
+        ahead.CopyFromIcon(icons.GetIconByIndex(i));
+        spot.CopyFromIcon(iconsOnTheSpot.GetIconByIndex(i));
+        EXPECT_EQ(pixels(spot), pixels(ahead)) << i;
+    }
+    StopDecodingResources();
+    EXPECT_EQ(onTheSpot, pixels(LoadResourceBitmap("BMP_SAVE")));
+}
+
 TEST(ResourcesTest, UnknownNameGivesNothingAndSaysSo)
 {
     LogCapture log;
