@@ -8,13 +8,31 @@
 #include <string>
 
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
 #include "app.h"
+#include "guitest.h"
 #include "stderrwatch.h"
 
 wxIMPLEMENT_APP_NO_MAIN(App);
+
+namespace {
+// The toolkit shows the first top-level window of a process at a token size
+// while it asks the window manager for the borders; controls with scroll
+// bars squeezed into it complain. An empty window shown first takes that
+// step, so that no test depends on another having run before it.
+void LearnTheBorders()
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "borders");
+    frame->Show();
+    WaitFor([frame] { return frame->IsShownOnScreen(); });
+    PumpEvents(100);
+    frame->Destroy();
+    PumpEvents();
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -34,6 +52,7 @@ int main(int argc, char** argv)
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxLog::DontCreateOnDemand();
     wxGetApp().PrepareRuntime();
+    LearnTheBorders();
     const int result = RUN_ALL_TESTS();
     wxGetApp().OnExit();
     wxEntryCleanup();
