@@ -25,7 +25,8 @@ wxIconBundle LoadResourceIcons(const wxString& name);
 
 // Decodes every image on another thread, while the toolkit starts; the two
 // functions above then take an image from there (waiting for the thread)
-// instead of decoding it. Once, after the image handlers are registered.
+// instead of decoding it. Once, after the image handlers are registered and
+// the locale is set: decoding converts texts by the locale.
 void StartDecodingResources();
 // Waits for that thread and drops the images nobody took: before the
 // toolkit is cleaned up.
