@@ -2,15 +2,22 @@
 
 wxBEGIN_EVENT_TABLE(Stc, wxStyledTextCtrl)
     EVT_LEFT_DOWN(Stc::OnLeftDown)
-    EVT_SIZE(Stc::OnSize)
 wxEND_EVENT_TABLE()
+
+namespace {
+void HoldBack(wxSizeEvent&) {}
+}
 
 Stc::Stc(wxWindow* parent, wxWindowID id)
 {
-    // Created in two steps so that this class's size handler already hears
-    // the size the control gives itself while it is created.
+    // While it is created, the control gives itself a size and lays out its
+    // text in its default font, a font it never shows here, measuring it
+    // first (some milliseconds of every start). That size is held back; the
+    // sizes that follow, once the frame places it, find the editor's own
+    // font set.
+    Bind(wxEVT_SIZE, &HoldBack);
     Create(parent, id, wxDefaultPosition, wxDefaultSize, 0, "stcwindow");
-    created = true;
+    Unbind(wxEVT_SIZE, &HoldBack);
 }
 
 void Stc::ClearErrorMarker()
@@ -26,16 +33,6 @@ void Stc::MarkErrorLine(int line)
     ClearErrorMarker();
     if (line >= 0 && line < GetLineCount())
         errorMarked = MarkerAdd(line, ERROR_MARKER) != -1;
-}
-
-void Stc::OnSize(wxSizeEvent& event)
-{
-    // On that first size the control lays out its text in its default
-    // font, a font it never shows here, measuring it first (some
-    // milliseconds of every start); the sizes that follow, once the frame
-    // places it, find the editor's own font set.
-    if (created)
-        event.Skip();
 }
 
 void Stc::OnLeftDown(wxMouseEvent& event)

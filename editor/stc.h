@@ -22,10 +22,7 @@ public:
     void MarkErrorLine(int line);
 
 private:
-    void OnSize(wxSizeEvent& event);
     void OnLeftDown(wxMouseEvent& event);
-
-    bool created = false;
 
     // A line may carry the error marker.
     bool errorMarked = false;

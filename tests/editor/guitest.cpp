@@ -14,6 +14,8 @@
 
 #include <wx/app.h>
 #include <wx/config.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/uiaction.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
@@ -144,6 +146,14 @@ void ResetConfig()
 {
     wxConfigBase::Get()->DeleteAll();
     wxConfigBase::Get()->Flush();
+}
+
+wxString MakeTempFolder(const char* prefix)
+{
+    const wxString folder = wxFileName::CreateTempFileName(prefix);
+    wxRemoveFile(folder);
+    wxMkdir(folder);
+    return folder;
 }
 
 void WriteBytes(const wxString& path, const std::string& bytes)

@@ -63,6 +63,9 @@ std::string LookAtMenu(MainFrame* frame, int index);
 // Empties the configuration store, as on a first start.
 void ResetConfig();
 
+// A new empty folder in the system's temporary folder, named from prefix.
+wxString MakeTempFolder(const char* prefix);
+
 // Whole files as bytes, for tests that compare what is on disk.
 void WriteBytes(const wxString& path, const std::string& bytes);
 std::string ReadBytes(const wxString& path);

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <wx/config.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
@@ -58,9 +59,8 @@ TEST(AppTest, ProgramFolderIsThatOfTheRunningExecutable)
 // a desktop's start-up notice is taken out of the environment.
 TEST(AppProcess, NothingChangesTheEnvironmentOrLocaleWhileFontsAreRead)
 {
-    char folder[] = "/tmp/kestrel-envguard-XXXXXX";
-    ASSERT_TRUE(mkdtemp(folder));
-    const std::string home = folder;
+    const std::string home = MakeTempFolder("kestrel-envguard").ToStdString();
+    ASSERT_TRUE(wxDirExists(home));
     WriteBytes(home + "/Kestrel.conf", "lang=735\n");
     const std::string errors = home + "/stderr.txt";
     KestrelProcess kestrel(home, {},

@@ -123,9 +123,8 @@ TEST_F(FramePlacementTest, StoredGeometryIsFittedToTheDisplay)
 // to its size, was pushed into the screen's bottom right-hand corner.
 TEST(FramePlacementProcess, AFirstStartOpensCentredAndWhollyOnTheScreen)
 {
-    const wxString home = wxFileName::CreateTempFileName("kestrel-first");
-    wxRemoveFile(home);
-    ASSERT_TRUE(wxMkdir(home));
+    const wxString home = MakeTempFolder("kestrel-first");
+    ASSERT_TRUE(wxDirExists(home));
 
     KestrelProcess kestrel(home.ToStdString());
     const unsigned long window = kestrel.WaitForMainWindow();
@@ -151,9 +150,8 @@ TEST(FramePlacementProcess, AFirstStartOpensCentredAndWhollyOnTheScreen)
 // program of its own.
 TEST(FramePlacementProcess, UnmaximisingAWindowFirstShownMaximisedGivesItAUsableSize)
 {
-    const wxString home = wxFileName::CreateTempFileName("kestrel-max");
-    wxRemoveFile(home);
-    ASSERT_TRUE(wxMkdir(home));
+    const wxString home = MakeTempFolder("kestrel-max");
+    ASSERT_TRUE(wxDirExists(home));
     const std::string conf = (home + "/Kestrel.conf").ToStdString();
     std::ofstream(conf) << "[MainFrame]\nIsMaximized=1\nIsIconized=0\n";
 

@@ -24,14 +24,6 @@
 
 namespace {
 
-wxString MakeTempFolder(const char* prefix)
-{
-    const wxString folder = wxFileName::CreateTempFileName(prefix);
-    wxRemoveFile(folder);
-    wxMkdir(folder);
-    return folder;
-}
-
 // A listening socket at path, as the user's session bus has.
 int ListenAt(const std::string& path)
 {
