@@ -36,11 +36,11 @@ bool App::OnInit()
         earlyExitCode = commandLine.GetExitCode();
         return true;
     }
-    // Only now: fontconfig reads the environment and the locale on that
-    // thread (and decoding converts texts by the locale), and the toolkit
-    // changes both while it starts (a variable added to the environment can
-    // free the table under the reader). The window's theme still takes long
-    // enough to hide the reading and the decoding.
+    // Only now: the font thread reads the environment and the locale (and
+    // decoding converts texts by the locale), and the toolkit changes both
+    // while it starts (a variable added to the environment can free the
+    // table under the reader). The window's theme still takes long enough
+    // to hide the fonts and the decoding.
     FontWarmup::Start();
     StartDecodingResources();
     MainFrame* frame = new MainFrame(nullptr);

@@ -20,6 +20,7 @@
 #include "assemblerrunner.h"
 #include "filedroptarget.h"
 #include "findreplace.h"
+#include "fontwarmup.h"
 #include "framegeometry.h"
 #include "gotolinedialog.h"
 #include "errorlist.h"
@@ -102,6 +103,9 @@ MainFrame::MainFrame(wxWindow* parent)
       fileHistory(9, wxID_FILE1),
       placement(*this)
 {
+    // The fonts loaded while the toolkit built the window, before the
+    // status bar measures the first text.
+    FontWarmup::Adopt();
     SetIcons(LoadResourceIcons("APP_ICON"));
 
     CreateStatusBar(3, wxST_SIZEGRIP, ID_STATUS_BAR, "status_line");

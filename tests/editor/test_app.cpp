@@ -52,8 +52,8 @@ TEST(AppTest, ProgramFolderIsThatOfTheRunningExecutable)
     free(real);
 }
 
-// The font configuration is read on a thread of its own while the window is
-// built. Once the toolkit added its file name encoding to the environment
+// The fonts are loaded on a thread of its own while the window is built
+// (the font configuration first). Once the toolkit added its file name encoding to the environment
 // while that thread was reading it, which can free the environment under
 // the reader: a crash at start-up. In Spanish the language is set too, and
 // a desktop's start-up notice is taken out of the environment.
