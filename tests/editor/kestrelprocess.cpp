@@ -135,6 +135,12 @@ wxRect KestrelProcess::Geometry(unsigned long window) const
     return rect;
 }
 
+int KestrelProcess::Quit(unsigned long window)
+{
+    PressKey(window, "ctrl+q");
+    return WaitForExit();
+}
+
 int KestrelProcess::WaitForExit(int timeoutMs)
 {
     int status = -1;

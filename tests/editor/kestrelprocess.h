@@ -33,6 +33,9 @@ public:
     void PressKey(unsigned long window, const std::string& key) const;
     // The window's client area on the screen.
     wxRect Geometry(unsigned long window) const;
+    // Quits by the keyboard (Ctrl+Q), as a user would, and waits for the
+    // program to end: the wait status, as WaitForExit gives it.
+    int Quit(unsigned long window);
     // The wait status once the program has ended; -1 when it did not end
     // in time (it is then killed).
     int WaitForExit(int timeoutMs = 20000);

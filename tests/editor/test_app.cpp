@@ -71,8 +71,7 @@ TEST(AppProcess, NothingChangesTheEnvironmentOrLocaleWhileFontsAreRead)
     ASSERT_NE(0u, window);
     // The held reading is over by then.
     PumpEvents(1000);
-    kestrel.PressKey(window, "ctrl+q");
-    EXPECT_TRUE(WIFEXITED(kestrel.WaitForExit()));
+    EXPECT_TRUE(WIFEXITED(kestrel.Quit(window)));
 
     EXPECT_EQ("", ReadBytes(errors));
     wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);

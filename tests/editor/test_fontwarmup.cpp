@@ -76,8 +76,7 @@ TEST(FontWarmupProcess, TheWindowLooksUpNoFontItself)
     const unsigned long window = kestrel.WaitForMainWindow();
     ASSERT_NE(0u, window);
     PumpEvents(1000);
-    kestrel.PressKey(window, "ctrl+q");
-    EXPECT_TRUE(WIFEXITED(kestrel.WaitForExit()));
+    EXPECT_TRUE(WIFEXITED(kestrel.Quit(window)));
 
     EXPECT_EQ("font lookups on the main thread: 0\n", ReadBytes(errors));
     wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);

@@ -141,8 +141,7 @@ TEST(FramePlacementProcess, AFirstStartOpensCentredAndWhollyOnTheScreen)
     EXPECT_NEAR(top, bottom, 50) << Describe(client);
 
     ASSERT_TRUE(kestrel.Activate(window));
-    kestrel.PressKey(window, "ctrl+q");
-    EXPECT_TRUE(WIFEXITED(kestrel.WaitForExit()));
+    EXPECT_TRUE(WIFEXITED(kestrel.Quit(window)));
     wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
 }
 

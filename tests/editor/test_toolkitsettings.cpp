@@ -220,8 +220,7 @@ TEST(ToolkitSettingsProcess, TheFileChooserWarnsOfNothingWithoutASessionBus)
     // Typed into the chooser, which has the focus.
     ASSERT_EQ(0, std::system("xdotool key Escape"));
     ASSERT_TRUE(WaitFor([&] { return !kestrel.ShowsWindow("^Open$"); }, 10000));
-    kestrel.PressKey(window, "ctrl+q");
-    EXPECT_TRUE(WIFEXITED(kestrel.WaitForExit()));
+    EXPECT_TRUE(WIFEXITED(kestrel.Quit(window)));
 
     EXPECT_EQ("", ReadBytes(errors));
     wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
