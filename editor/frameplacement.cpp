@@ -12,6 +12,8 @@ namespace {
 // manager before the window is left where it is.
 const long kSettleMs = 2500;
 const int kSettleAttempts = 6;
+// How long the window's geometry must stay put before it is pressed again.
+const int kQuietMs = 40;
 }
 
 FramePlacement::FramePlacement(wxTopLevelWindow& frame) : frame(frame)
@@ -19,6 +21,8 @@ FramePlacement::FramePlacement(wxTopLevelWindow& frame) : frame(frame)
     // Bound to this handler, so they go when it goes.
     frame.Bind(wxEVT_MOVE, &FramePlacement::OnMove, this);
     frame.Bind(wxEVT_SIZE, &FramePlacement::OnSize, this);
+    pressTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, &FramePlacement::OnPressTimer, this);
 }
 
 void FramePlacement::Restore(wxConfigBase& config, const wxString& group)
@@ -133,19 +137,29 @@ void FramePlacement::Follow()
         // The window manager may place the window some time after it is
         // shown, and GTK passes through sizes of its own on the way, so a
         // match proves nothing until the window has had time to settle.
-        const bool matches = Matches(rect);
-        if (clock.Time() > kSettleMs || (!matches && attempts >= kSettleAttempts)) {
+        if (clock.Time() > kSettleMs || (!Matches(rect) && attempts >= kSettleAttempts)) {
             settling = false;
+            pressTimer.Stop();
         } else {
-            if (!matches) {
-                ++attempts;
-                PlaceAt(normalRect);
-            }
+            pressTimer.StartOnce(kQuietMs);
             return;
         }
     }
     if (FrameGeometry::IsUsableSize(rect.GetSize()))
         normalRect = rect;
+}
+
+void FramePlacement::OnPressTimer(wxTimerEvent&)
+{
+    if (!settling || !frame.IsShown() || frame.IsIconized() || frame.IsMaximized()
+        || Matches(frame.GetRect()))
+        return;
+    if (attempts >= kSettleAttempts) {
+        settling = false;
+        return;
+    }
+    ++attempts;
+    PlaceAt(normalRect);
 }
 
 void FramePlacement::StartSettling()

@@ -8,6 +8,7 @@
 #include <wx/event.h>
 #include <wx/gdicmn.h>
 #include <wx/stopwatch.h>
+#include <wx/timer.h>
 
 class wxConfigBase;
 class wxTopLevelWindow;
@@ -33,6 +34,7 @@ private:
     void OnMove(wxMoveEvent& event);
     void OnSize(wxSizeEvent& event);
     void Follow();
+    void OnPressTimer(wxTimerEvent& event);
     void StartSettling();
     bool Matches(const wxRect& rect) const;
     void PlaceAt(const wxRect& rect);
@@ -43,6 +45,11 @@ private:
     // normalRect is being pressed on the window manager.
     bool settling = false;
     int attempts = 0;
+    // Presses the geometry again once GTK and the window manager have gone
+    // quiet: their answers come in bursts of passing states, and pressing
+    // at each one used up every attempt before the window manager placed
+    // the window (a file loaded at start-up made the burst longer).
+    wxTimer pressTimer;
     wxStopWatch clock;
     bool clockRunning = false;
     bool wasMaximized = false;
