@@ -87,6 +87,20 @@ void AddressMargin::LinesMoved(int line, int added)
             filled.push_back(l);
 }
 
+void AddressMargin::ForgetFrom(int line)
+{
+    addresses.erase(std::lower_bound(addresses.begin(), addresses.end(), std::make_pair(line, 0u)),
+                    addresses.end());
+    std::vector<int> kept;
+    for (int filledLine : filled) {
+        if (filledLine >= line)
+            stc.MarginSetText(filledLine, wxEmptyString);
+        else
+            kept.push_back(filledLine);
+    }
+    filled = std::move(kept);
+}
+
 void AddressMargin::OnUpdateUI(wxStyledTextEvent& event)
 {
     event.Skip();

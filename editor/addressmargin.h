@@ -39,8 +39,10 @@ public:
     void Clear() { SetListing({}); }
 
     // Lines came (added > 0) or went from the given line on; the control
-    // moves the texts with their lines. Call it before Clear.
+    // moves the texts with their lines. Call it before ForgetFrom.
     void LinesMoved(int line, int added);
+    // Takes the addresses from a line (from 0) on away at once.
+    void ForgetFrom(int line);
 
     // "000A": four upper-case hexadecimal digits.
     static wxString Format(unsigned address);

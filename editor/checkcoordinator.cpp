@@ -1,11 +1,15 @@
 #include "checkcoordinator.h"
 
+#include <algorithm>
+
 #include <wx/intl.h>
 #include <wx/stc/stc.h>
 
 #include "checkdecorator.h"
 #include "checkreport.h"
 #include "documentcodec.h"
+#include "sourcelexer.h"
+#include "statementshape.h"
 
 using State = MicroinstructionPanel::State;
 
@@ -44,19 +48,53 @@ void CheckCoordinator::OnModified(wxStyledTextEvent& event)
     event.Skip();
     if (!(event.GetModificationType() & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)))
         return;
-    // New lines move every statement below them: the old listing would
-    // show the wrong one until the next check.
+    // New lines move every statement below them, and so does a statement
+    // begun or ended within a line: the old listing would show the wrong
+    // addresses there until the next check. Those above keep theirs.
     const int added = event.GetLinesAdded();
+    const int line = editor.LineFromPosition(event.GetPosition());
     if (added != 0)
-        margin.LinesMoved(editor.LineFromPosition(event.GetPosition()), added);
-    ScheduleCheck(added != 0);
+        margin.LinesMoved(line, added);
+    ScheduleCheck(added != 0 || ChangesStatements(event, line) ? line : kNoneStale);
+}
+
+bool CheckCoordinator::ChangesStatements(const wxStyledTextEvent& event, int line) const
+{
+    // Nothing left there to go stale.
+    if (listing.empty() || line >= staleFrom)
+        return false;
+    const int lineStart = editor.PositionFromLine(line);
+    // Without the comment state where the line starts nothing is sure; the
+    // lexer has always styled up to the change it was told of.
+    if (editor.GetEndStyled() < lineStart)
+        return true;
+    const bool inComment = SourceLexer::IsInComment(editor, lineStart);
+    const wxCharBuffer raw = editor.GetLineRaw(line);
+    std::string after(raw.data(), raw.length());
+    while (!after.empty() && (after.back() == '\n' || after.back() == '\r'))
+        after.pop_back();
+    const std::size_t offset = static_cast<std::size_t>(event.GetPosition() - lineStart);
+    const std::size_t length = static_cast<std::size_t>(event.GetLength());
+    std::string before = after;
+    if (event.GetModificationType() & wxSTC_MOD_INSERTTEXT) {
+        if (offset + length > before.size())
+            return true;
+        before.erase(offset, length);
+    } else {
+        const wxScopedCharBuffer removed = event.GetText().utf8_str();
+        if (removed.length() != length || offset > before.size())
+            return true;
+        before.insert(offset, removed.data(), removed.length());
+    }
+    return StatementShape::Of(before.data(), before.size(), inComment)
+        != StatementShape::Of(after.data(), after.size(), inComment);
 }
 
 void CheckCoordinator::TextReplaced()
 {
     // The control drops the margin's texts with the old text; whatever is
     // left on the lines that had one is cleared with the listing.
-    ScheduleCheck(true);
+    ScheduleCheck(0);
 }
 
 void CheckCoordinator::OnEditorUpdateUI(wxStyledTextEvent& event)
@@ -65,7 +103,7 @@ void CheckCoordinator::OnEditorUpdateUI(wxStyledTextEvent& event)
     UpdateMicroinstruction();
 }
 
-void CheckCoordinator::ScheduleCheck(bool linesMoved)
+void CheckCoordinator::ScheduleCheck(int stale)
 {
     if (!checking)
         return;
@@ -78,8 +116,8 @@ void CheckCoordinator::ScheduleCheck(bool linesMoved)
     }
     if (PauseForLength())
         return;
-    if (linesMoved)
-        DropListing(State::Checking);
+    if (stale != kNoneStale)
+        ForgetFrom(stale, State::Checking);
     runner->Schedule();
 }
 
@@ -109,7 +147,7 @@ void CheckCoordinator::SetChecking(bool on)
     paused = false;
     // An empty text gets its empty listing at once and a text too long to
     // check pauses the check (see ScheduleCheck).
-    ScheduleCheck(true);
+    ScheduleCheck(0);
     if (editor.GetLength() > 0 && !paused)
         runner->RunNow();
 }
@@ -130,19 +168,29 @@ void CheckCoordinator::Stop(State state)
 void CheckCoordinator::SetListing(const std::vector<ListingEntry>& entries)
 {
     listing = entries;
+    staleFrom = kNoneStale;
     panel.SetListing(listing);
     margin.SetListing(listing);
 }
 
-void CheckCoordinator::DropListing(State state)
+void CheckCoordinator::ForgetFrom(int line, State state)
 {
-    listing.clear();
+    // A statement begun above the line keeps its address: only those
+    // before it decide that.
+    listing.erase(std::remove_if(listing.begin(), listing.end(),
+                                 [line](const ListingEntry& entry) {
+                                     return entry.firstLine - 1 >= line;
+                                 }),
+                  listing.end());
+    staleFrom = std::min(staleFrom, line);
     panel.SetState(state);
-    margin.Clear();
+    margin.ForgetFrom(line);
 }
 
 int CheckCoordinator::AddressAtLine(int line) const
 {
+    if (line >= staleFrom)
+        return -1;
     const std::vector<std::size_t> found = ListingReader::EntriesOnLine(listing, line + 1);
     return found.empty() ? -1 : static_cast<int>(listing[found.front()].address);
 }

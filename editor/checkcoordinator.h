@@ -8,6 +8,7 @@
 #define KESTREL_CHECKCOORDINATOR_H
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,7 +53,7 @@ public:
 
     // The address of the microinstruction whose statement spans an editor
     // line (from 0) in the latest check that ran the second pass; -1 when
-    // there is none, the text changed lines since, or checking is off.
+    // there is none, an edit since may have moved it, or checking is off.
     int AddressAtLine(int line) const;
 
     CheckRunner& GetRunner() { return *runner; }
@@ -61,8 +62,11 @@ public:
 private:
     void OnModified(wxStyledTextEvent& event);
     void OnEditorUpdateUI(wxStyledTextEvent& event);
-    // linesMoved: lines came or went, so the latest listing is stale.
-    void ScheduleCheck(bool linesMoved);
+    // Whether a change within one line may move addresses still known.
+    bool ChangesStatements(const wxStyledTextEvent& event, int line) const;
+    // staleFrom: the first line (from 0) on which the latest listing's
+    // addresses may no longer hold, kNoneStale when they all do.
+    void ScheduleCheck(int staleFrom);
     void OnFinished(const CheckRunner::Result& result);
     void ShowFailure(const CheckRunner::Result& result);
     // Stops checking, and says so once, while the text is too long to check.
@@ -70,7 +74,9 @@ private:
     std::string Source() const;
     // A listing current for the text, or none, with the panel's reason.
     void SetListing(const std::vector<ListingEntry>& entries);
-    void DropListing(MicroinstructionPanel::State state);
+    void DropListing(MicroinstructionPanel::State state) { ForgetFrom(0, state); }
+    // Forgets the addresses from a line on; the panel waits for the check.
+    void ForgetFrom(int line, MicroinstructionPanel::State state);
     // Stops the check and takes its marks and its listing away.
     void Stop(MicroinstructionPanel::State state);
 
@@ -81,9 +87,11 @@ private:
     std::unique_ptr<CheckDecorator> decorator;
     std::unique_ptr<CheckRunner> runner;
     AddressMargin margin;
-    // The latest check's microinstructions while they still match the
-    // text's lines; empty otherwise.
+    static constexpr int kNoneStale = std::numeric_limits<int>::max();
+    // The latest check's microinstructions that still match the text; the
+    // lines from staleFrom on have none.
     std::vector<ListingEntry> listing;
+    int staleFrom = kNoneStale;
     bool checking = true;
     bool failureShown = false;
     bool paused = false;

@@ -84,12 +84,26 @@ protected:
         return true;
     }
 
-    bool NoAddresses() const
+    bool NoAddresses(int fromLine = 0) const
     {
-        for (int line = 0; line < editor()->GetLineCount(); ++line)
+        for (int line = fromLine; line < editor()->GetLineCount(); ++line)
             if (checking().AddressAtLine(line) != -1)
                 return false;
         return true;
+    }
+
+    // No text and no address from a line on; the lines above as in kProgram.
+    bool ForgottenFrom(int line) const
+    {
+        const std::vector<wxString> texts = MarginTexts();
+        for (int l = 0; l < static_cast<int>(texts.size()); ++l) {
+            const bool kept = l < line && l < static_cast<int>(std::size(kExpected));
+            if (texts[l] != (kept ? kExpected[l].margin : ""))
+                return false;
+            if (kept && checking().AddressAtLine(l) != kExpected[l].address)
+                return false;
+        }
+        return NoAddresses(line);
     }
 
     void ExpectProgramAddresses(int linesBefore = 0)
@@ -157,10 +171,41 @@ TEST_F(AddressMarginTest, EmptiesAsSoonAsLinesMoveAndFollowsThemAfterTheNextChec
     EXPECT_TRUE(MarginEmpty());
     ASSERT_TRUE(WaitFor([&] { return PanelState() == MicroinstructionPanel::State::Ready; }, 5000));
     ExpectProgramAddresses();
+    // Lines added at the end leave the addresses above them alone.
     editor()->GotoPos(editor()->GetLength());
     wxUIActionSimulator().Char(WXK_RETURN);
-    ASSERT_TRUE(WaitFor([&] { return MarginEmpty(); }));
-    EXPECT_TRUE(NoAddresses());
+    ASSERT_TRUE(WaitFor([&] { return editor()->GetLineCount() == int(std::size(kExpected)) + 1; }));
+    EXPECT_TRUE(ForgottenFrom(int(std::size(kExpected)) - 1));
+    EXPECT_EQ(PanelState(), MicroinstructionPanel::State::Checking);
+}
+
+// Typed into an empty line, a statement moves every address after it
+// before any line is added: they go at the first key, those above stay.
+TEST_F(AddressMarginTest, StatementTypedIntoAnEmptyLineTakesTheAddressesBelowAwayAtOnce)
+{
+    std::string program = kProgram;
+    // An empty line between "start: r1 = r2;" and the statement below.
+    program.insert(program.find("r3 = r3"), "\n");
+    CheckedText(program.c_str());
+    const int empty = 3;
+    ASSERT_EQ(editor()->GetLine(empty), "\n");
+    ASSERT_EQ(editor()->MarginGetText(empty + 1), "0011");
+    editor()->GotoPos(editor()->PositionFromLine(empty));
+    wxUIActionSimulator().Char('n');
+    ASSERT_TRUE(WaitFor([&] { return editor()->GetLine(empty) == "n\n"; }));
+    for (int line = 0; line < empty; ++line)
+        EXPECT_EQ(editor()->MarginGetText(line), kExpected[line].margin) << line;
+    EXPECT_EQ(checking().AddressAtLine(2), 0x10);
+    EXPECT_TRUE(NoAddresses(empty));
+    for (int line = empty; line < editor()->GetLineCount(); ++line)
+        EXPECT_EQ(editor()->MarginGetText(line), "") << line;
+    EXPECT_EQ(PanelState(), MicroinstructionPanel::State::Checking);
+
+    wxUIActionSimulator().Text("op;");
+    ASSERT_TRUE(WaitFor([&] { return PanelState() == MicroinstructionPanel::State::Ready; }, 5000));
+    EXPECT_EQ(editor()->MarginGetText(empty), "0011");
+    EXPECT_EQ(editor()->MarginGetText(empty + 1), "0012");
+    EXPECT_EQ(checking().AddressAtLine(empty + 1), 0x12);
 }
 
 TEST_F(AddressMarginTest, LongProgramShowsTheLinesOnScreenWhereverItScrollsAndNothingStale)
@@ -192,15 +237,21 @@ TEST_F(AddressMarginTest, LongProgramShowsTheLinesOnScreenWhereverItScrollsAndNo
     EXPECT_GT(onScreen().first, 300);
     EXPECT_EQ(checking().AddressAtLine(10), 9) << "also off the screen";
 
-    // A line added far down leaves no address anywhere, not even off the
-    // screen, until the next check.
-    editor()->GotoPos(editor()->PositionFromLine(statements - 5));
+    // A line added far down leaves no address below it, not even off the
+    // screen, until the next check; those above it hold.
+    const int added = statements - 5;
+    editor()->GotoPos(editor()->PositionFromLine(added));
     wxUIActionSimulator().Char(WXK_RETURN);
     ASSERT_TRUE(WaitFor([&] { return editor()->GetLineCount() == statements + 4; }));
-    EXPECT_TRUE(MarginEmpty());
+    EXPECT_TRUE(NoAddresses(added));
+    for (int line = added; line < editor()->GetLineCount(); ++line)
+        EXPECT_EQ(editor()->MarginGetText(line), "") << line;
+    EXPECT_EQ(editor()->MarginGetText(added - 1), AddressMargin::Format(added - 2));
     editor()->ScrollToLine(0);
     PumpEvents(50);
-    EXPECT_TRUE(MarginEmpty());
+    EXPECT_TRUE(screenShowsItsAddresses());
+    EXPECT_EQ(checking().AddressAtLine(10), 9);
+    EXPECT_TRUE(NoAddresses(added));
     ASSERT_TRUE(WaitFor([&] { return PanelState() == MicroinstructionPanel::State::Ready; }, 5000));
     EXPECT_TRUE(WaitFor(screenShowsItsAddresses));
 }
