@@ -51,6 +51,8 @@ namespace {
 const char kGeometryGroup[] = "MainFrame";
 // The smallest pane of a splitter, across or side by side.
 const int kMinPane = 120;
+// The text keeps at least this share of the height at the first start.
+const double kMaxFittedLowerShare = 0.6;
 }
 
 wxBEGIN_EVENT_TABLE(MainFrame, wxRebarFrame)
@@ -155,7 +157,17 @@ MainFrame::MainFrame(wxWindow* parent)
     // The sashes are placed by the panes' sizes, so the splitters need theirs first.
     PlaceChildren();
     clientPanel->Layout();
-    mainSplitter->SetSecondShare(paneSizes.lowerShare);
+    fitLowerPane = paneSizes.lowerShare < 0;
+    if (fitLowerPane) {
+        // Fitted to the size the window is first shown at; from then on the
+        // share holds like a stored one.
+        Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+            event.Skip();
+            if (fitLowerPane && event.GetActive())
+                CallAfter([this] { fitLowerPane = false; });
+        });
+    }
+    mainSplitter->SetSecondShare(fitLowerPane ? FittedLowerShare() : paneSizes.lowerShare);
     mainSplitter->SplitAtShare(editor, bottomSplitter, wxSPLIT_HORIZONTAL);
     ShowMicroinstructionPanel();
 
@@ -288,15 +300,19 @@ void MainFrame::CreateClientArea()
     mainSplitter = new ShareSplitter(clientPanel, wxID_ANY, "splitter");
     // Scroll bars squeezed below their own height make the toolkit complain.
     mainSplitter->SetMinimumPaneSize(kMinPane);
+    mainSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [this](wxSplitterEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() == mainSplitter)
+            fitLowerPane = false;
+    });
     editor = new Stc(mainSplitter, ID_EDITOR);
     SetupEditor(editor);
 
-    // The error list and the microinstruction panel share the lower pane.
-    bottomSplitter = new wxSplitterWindow(mainSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                          wxSP_LIVE_UPDATE, "bottomSplitter");
+    // The error list and the microinstruction panel share the lower pane's
+    // width by shares, so both stay readable at every size.
+    bottomSplitter = new ShareSplitter(mainSplitter, wxID_ANY, "bottomSplitter");
     bottomSplitter->SetMinimumPaneSize(kMinPane);
-    // The error list takes every change of the window's width.
-    bottomSplitter->SetSashGravity(1.0);
+    bottomSplitter->SetShareLimits(PaneSizes::kMinPanelShare, PaneSizes::kMaxPanelShare);
     microPanel = new MicroinstructionPanel(bottomSplitter, ID_MICROINSTRUCTION_PANEL);
     errorList = new ErrorList(bottomSplitter, ID_ERROR_LIST);
 
@@ -386,7 +402,7 @@ void MainFrame::SaveFramePosition(const wxString& group)
     placement.Save(*wxConfigBase::Get(), group);
     paneSizes.lowerShare = mainSplitter->GetSecondShare();
     if (IsMicroinstructionShown())
-        paneSizes.panelWidth = microPanel->GetSize().x;
+        paneSizes.panelShare = bottomSplitter->GetSecondShare();
     paneSizes.Write(*wxConfigBase::Get(), group);
 }
 
@@ -410,6 +426,8 @@ void MainFrame::PlaceChildren()
     bandContainer->SetSize(0, 0, client.x, bands, wxSIZE_AUTO);
     rebar->SetSize(0, 0, client.x, bands, wxSIZE_AUTO);
     clientPanel->SetSize(0, bands, client.x, client.y - bands, wxSIZE_AUTO);
+    if (fitLowerPane && mainSplitter->IsSplit())
+        mainSplitter->SetSecondShare(FittedLowerShare());
 }
 
 void MainFrame::OnIconize(wxIconizeEvent& event)
@@ -740,8 +758,8 @@ bool MainFrame::IsMicroinstructionShown() const
 void MainFrame::OnShowMicroinstruction(wxCommandEvent&)
 {
     if (IsMicroinstructionShown()) {
-        // Shown again at the width it had.
-        paneSizes.panelWidth = microPanel->GetSize().x;
+        // Shown again at the share it had.
+        paneSizes.panelShare = bottomSplitter->GetSecondShare();
         bottomSplitter->Unsplit(microPanel);
         return;
     }
@@ -751,11 +769,17 @@ void MainFrame::OnShowMicroinstruction(wxCommandEvent&)
 
 void MainFrame::ShowMicroinstructionPanel()
 {
-    // A negative position is the right pane's width with the sash; 0 halves
-    // the pane.
-    const int width = paneSizes.panelWidth;
-    bottomSplitter->SplitVertically(errorList, microPanel,
-                                    width > 0 ? -(width + bottomSplitter->GetSashSize()) : 0);
+    bottomSplitter->SetSecondShare(paneSizes.panelShare);
+    bottomSplitter->SplitAtShare(errorList, microPanel, wxSPLIT_VERTICAL);
+}
+
+double MainFrame::FittedLowerShare() const
+{
+    const int shared = mainSplitter->GetClientSize().y - mainSplitter->GetSashSize();
+    if (shared <= 0)
+        return PaneSizes::kDefaultLowerShare;
+    const double fitted = static_cast<double>(microPanel->FullHeight()) / shared;
+    return std::min(kMaxFittedLowerShare, std::max(PaneSizes::kDefaultLowerShare, fitted));
 }
 
 // --- Assembler, language, help -------------------------------------------------

@@ -122,6 +122,9 @@ private:
     // Hover help and going to labels, with the addresses of the latest check.
     void SetupNameHelp();
     bool IsMicroinstructionShown() const;
+    // The lower pane's share at the first start: room for every row of the
+    // microinstruction panel, without taking most of the text's.
+    double FittedLowerShare() const;
     void ShowMicroinstructionPanel();
 
     void OnOpen(wxCommandEvent& event);
@@ -165,7 +168,7 @@ private:
     // Remembers the encoding of the file on disk, so a save writes it back alike.
     DocumentCodec codec;
     ShareSplitter* mainSplitter = nullptr;
-    wxSplitterWindow* bottomSplitter = nullptr;
+    ShareSplitter* bottomSplitter = nullptr;
     // Decodes the microinstruction under the caret, from the latest check.
     MicroinstructionPanel* microPanel = nullptr;
     std::unique_ptr<CheckCoordinator> checking;
@@ -173,6 +176,9 @@ private:
     bool assembling = false;
     FramePlacement placement;
     PaneSizes paneSizes;
+    // With no share stored, the lower pane fits the panel's rows until the
+    // window is first shown and active.
+    bool fitLowerPane = false;
     std::unique_ptr<DiskChangeWatch> diskWatch;
     std::unique_ptr<StatusNote> searchNote;
     std::unique_ptr<FindReplace> findReplace;
