@@ -51,6 +51,7 @@ private:
     // Editor line (from 0) and address, for each line that shows one.
     using LineAddresses = std::vector<std::pair<int, unsigned>>;
     static LineAddresses FirstLines(const std::vector<ListingEntry>& listing);
+    int Digit() const;
     int Width() const;
     void OnUpdateUI(wxStyledTextEvent& event);
     void OnSize(wxSizeEvent& event);

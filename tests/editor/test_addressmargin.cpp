@@ -4,16 +4,20 @@
 // and the addresses that the checking hands to other features.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
 #include "addressmargin.h"
+#include "checkdecorator.h"
 #include "checkcoordinator.h"
 #include "guitest.h"
 #include "mainframe.h"
 #include "microinstructionpanel.h"
+#include "spanishlocale.h"
 #include "stc.h"
 
 namespace {
@@ -137,7 +141,7 @@ TEST_F(AddressMarginTest, ShowsEachStatementsAddressOnTheLineWhereItStarts)
     ExpectProgramAddresses();
     EXPECT_GT(editor()->GetMarginWidth(AddressMargin::MARGIN), 0);
     // Clear of the line numbers and the check's marks.
-    EXPECT_EQ(editor()->GetMarginType(AddressMargin::MARGIN), wxSTC_MARGIN_TEXT);
+    EXPECT_EQ(editor()->GetMarginType(AddressMargin::MARGIN), wxSTC_MARGIN_RTEXT);
     EXPECT_EQ(editor()->GetMarginMask(AddressMargin::MARGIN), 0);
     EXPECT_EQ(editor()->GetMarginType(0), wxSTC_MARGIN_NUMBER);
     EXPECT_EQ(AddressMargin::Format(0xABC), "0ABC");
@@ -292,6 +296,64 @@ TEST_F(AddressMarginTest, StaysEmptyWhileTheSecondPassDoesNotRun)
     wxUIActionSimulator().Char(WXK_BACK);
     ASSERT_TRUE(WaitFor([&] { return PanelState() == MicroinstructionPanel::State::Ready; }, 5000));
     ExpectProgramAddresses();
+}
+
+// On the screen, the check's mark, the address digits and the text each
+// keep clear of the next.
+TEST_F(AddressMarginTest, DigitsKeepAGapFromTheErrorMarkAndFromTheText)
+{
+    for (const bool spanish : {false, true}) {
+        SCOPED_TRACE(spanish ? "Spanish" : "English");
+        std::unique_ptr<SpanishLocale> locale;
+        if (spanish) {
+            CloseMainFrame(frame);
+            locale = std::make_unique<SpanishLocale>();
+            frame = OpenMainFrame();
+            frame->SetAssemblerProgram(TARNIC_PATH);
+        }
+        const int line = 2;
+        CheckedText("program p\nnop;\nr1 = r64;\nhalt\nend\n");
+        ASSERT_TRUE(WaitFor([&] {
+            return editor()->MarkerGet(line) & (1 << CheckDecorator::ERROR_MARK); }));
+        ASSERT_EQ(editor()->MarginGetText(line), "0001");
+        editor()->Refresh();
+        editor()->Update();
+        PumpEvents(100);
+
+        // One row of pixels through the middle of the line, from the mark's
+        // margin to a little into the text.
+        const int left = editor()->GetMarginWidth(0);
+        const int right = left + editor()->GetMarginWidth(1) + editor()->GetMarginWidth(2) + 40;
+        const int y = editor()->PointFromPosition(editor()->PositionFromLine(line)).y
+                      + editor()->TextHeight(line) / 2;
+        int lastRed = -1, firstDigit = -1, lastDigit = -1, firstText = -1;
+        const int textStart = editor()->PointFromPosition(editor()->PositionFromLine(line)).x;
+        const wxImage strip =
+            ScreenImage(wxRect(editor()->ClientToScreen(wxPoint(left, y - 3)), wxSize(right - left, 7)));
+        for (int x = left; x < right; ++x) {
+            for (int dy = 0; dy < strip.GetHeight(); ++dy) {
+                const int r = strip.GetRed(x - left, dy), g = strip.GetGreen(x - left, dy),
+                          b = strip.GetBlue(x - left, dy);
+                const bool red = r > 150 && g < 110 && b < 110;
+                const bool ink = r < 120 && g < 120 && b < 120;
+                if (red && x < textStart)
+                    lastRed = x;
+                if (ink && x < textStart && x >= left + editor()->GetMarginWidth(1)) {
+                    firstDigit = firstDigit < 0 ? x : firstDigit;
+                    lastDigit = x;
+                }
+                if (ink && x >= textStart && firstText < 0)
+                    firstText = x;
+            }
+        }
+        ASSERT_GT(lastRed, 0) << "no mark drawn";
+        ASSERT_GT(firstDigit, 0) << "no digits drawn";
+        ASSERT_GT(firstText, 0) << "no text drawn";
+        EXPECT_GE(firstDigit - lastRed, 4) << "mark ends at " << lastRed << ", digits start at "
+                                           << firstDigit;
+        EXPECT_GE(firstText - lastDigit, 4) << "digits end at " << lastDigit << ", text starts at "
+                                            << firstText;
+    }
 }
 
 TEST_F(AddressMarginTest, LabelDefinedTwiceStillGetsItsAddresses)
