@@ -1,5 +1,9 @@
 #include "mainframe.h"
 
+#include <cerrno>
+
+#include <sys/stat.h>
+
 #include <wx/config.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -522,7 +526,10 @@ bool MainFrame::OpenDocument(const wxString& path)
 
 void MainFrame::OpenStartupFile(const wxString& path)
 {
-    if (wxFileName::Exists(path)) {
+    // Through links: a link to a file not made yet names the new document,
+    // and Save creates the file it points to.
+    struct stat info;
+    if (stat(path.fn_str(), &info) == 0 || errno != ENOENT) {
         // A file that cannot be read was reported; the document stays untitled.
         OpenDocument(path);
         return;
