@@ -662,6 +662,8 @@ void MainFrame::OnUpdateUI(wxUpdateUIEvent& event)
         UpdateStatusField(1, wxString::Format(_("Line %d, Column %d"), editor->GetCurrentLine(),
                                               editor->GetColumn(editor->GetCurrentPos())));
         UpdateStatusField(2, editor->GetOvertype() ? _("Overwrite") : _("Insert"));
+        if (StatusBarHasRoom())
+            FitNoteField();
         break;
     case wxID_SAVE: event.Enable(editor->GetModify()); break;
     case wxID_UNDO: event.Enable(editor->CanUndo()); break;
@@ -682,10 +684,38 @@ void MainFrame::SizeStatusFields()
     // At least as wide as ever, and wide enough for the longest text in
     // this language: a caret far down a very long file, and either mode.
     const wxString position = wxString::Format(_("Line %d, Column %d"), 9999999, 99999);
-    const int widths[] = {-1, StatusFieldWidth({position}, 140),
-                          StatusFieldWidth({_("Insert"), _("Overwrite")}, 100)
-                              + GetStatusBar()->GetSize().y};  // the size grip
+    positionFieldWidth = StatusFieldWidth({position}, 140);
+    modeFieldWidth = StatusFieldWidth({_("Insert"), _("Overwrite")}, 100)
+                     + GetStatusBar()->GetSize().y;  // the size grip
+    const int widths[] = {-1, positionFieldWidth, modeFieldWidth};
     SetStatusWidths(3, widths);
+}
+
+void MainFrame::FitNoteField()
+{
+    wxStatusBar* bar = GetStatusBar();
+    const wxString note = bar->GetStatusText(0);
+    const wxString texts = note + "\n" + bar->GetStatusText(1) + "\n" + bar->GetStatusText(2);
+    const int barWidth = bar->GetClientSize().x;
+    // Idle time comes often; most of the time nothing changed.
+    if (texts == fittedTexts && barWidth == fittedBarWidth)
+        return;
+    fittedTexts = texts;
+    fittedBarWidth = barWidth;
+    const int needed = note.empty() ? 0 : StatusFieldWidth({note}, 0);
+    int widths[] = {-1, positionFieldWidth, modeFieldWidth};
+    if (needed > barWidth - positionFieldWidth - modeFieldWidth) {
+        // The caret's place and the mode need no more than their texts now.
+        widths[1] = StatusFieldWidth({bar->GetStatusText(1)}, 0);
+        widths[2] = StatusFieldWidth({bar->GetStatusText(2)}, 0) + bar->GetSize().y;
+    }
+    if (bar->GetStatusWidth(1) != widths[1] || bar->GetStatusWidth(2) != widths[2])
+        SetStatusWidths(3, widths);
+    const bool cut = needed > barWidth - widths[1] - widths[2];
+    if (!cut)
+        bar->UnsetToolTip();
+    else if (bar->GetToolTipText() != note)
+        bar->SetToolTip(note);
 }
 
 int MainFrame::StatusFieldWidth(std::initializer_list<wxString> texts, int minimum) const

@@ -117,6 +117,9 @@ private:
     static wxString FileWildcard();
     void UpdateStatusField(int field, const wxString& text);
     void SizeStatusFields();
+    // Gives the note in field 0 the room it needs from the other fields,
+    // and its whole text as the bar's tip where even that is too little.
+    void FitNoteField();
     bool StatusBarHasRoom() const;
     int StatusFieldWidth(std::initializer_list<wxString> texts, int minimum) const;
     // Hover help and going to labels, with the addresses of the latest check.
@@ -179,6 +182,12 @@ private:
     // With no share stored, the lower pane fits the panel's rows until the
     // window is first shown and active.
     bool fitLowerPane = false;
+    // The widths of the caret and mode fields that hold their longest texts.
+    int positionFieldWidth = 0;
+    int modeFieldWidth = 0;
+    // The texts and bar width the fields were last fitted to.
+    wxString fittedTexts;
+    int fittedBarWidth = -1;
     std::unique_ptr<DiskChangeWatch> diskWatch;
     std::unique_ptr<StatusNote> searchNote;
     std::unique_ptr<FindReplace> findReplace;

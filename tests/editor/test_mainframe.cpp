@@ -721,6 +721,60 @@ TEST_F(MainWindowLayout, StartingAndHidingAndShowingThePanelLeaveTheToolkitSilen
     EXPECT_TRUE(panel()->IsShownOnScreen());
 }
 
+// A note as long as a failed check's, with the folder's name and the
+// system's words: whole in its field at the default size, the other fields
+// giving up their spare room, and whole in the bar's tip where even that
+// is not enough; the fields get their room back when the note goes.
+TEST_F(MainWindowLayout, LongNoteTakesTheRoomItNeedsWithTheWholeTextInATip)
+{
+    InEachLanguage([&](bool spanish) {
+        const wxString missing = "/tmp/kestrel-check-4dG7qZ/missing";
+        wxString savedTmp;
+        const bool hadTmp = wxGetEnv("TMPDIR", &savedTmp);
+        wxSetEnv("TMPDIR", missing);
+        frame->GetEditor()->SetText("program p\nnop\nend\n");
+        wxStatusBar* bar = frame->GetStatusBar();
+        ASSERT_TRUE(WaitFor([&] { return bar->GetStatusText(0).Contains(missing); }, 5000));
+        if (hadTmp)
+            wxSetEnv("TMPDIR", savedTmp);
+        else
+            wxUnsetEnv("TMPDIR");
+        const wxString note = bar->GetStatusText(0);
+        auto shownWhole = [&] {
+            wxRect field;
+            return bar->GetFieldRect(0, field) && bar->GetTextExtent(note).x + 4 <= field.width;
+        };
+        // In English it fits once the other fields give up their spare room;
+        // the Spanish words need more than the whole bar.
+        if (spanish) {
+            EXPECT_TRUE(WaitFor([&] { return bar->GetToolTipText() == note; })) << note;
+        } else {
+            EXPECT_TRUE(WaitFor(shownWhole)) << note;
+            EXPECT_TRUE(bar->GetToolTipText().empty());
+        }
+        for (int field : {1, 2}) {
+            wxRect rect;
+            ASSERT_TRUE(bar->GetFieldRect(field, rect));
+            const int room = rect.width - (field == 2 ? bar->GetSize().y : 0);
+            EXPECT_LE(bar->GetTextExtent(bar->GetStatusText(field)).x + 4, room)
+                << bar->GetStatusText(field);
+        }
+        const wxRect area = wxDisplay().GetClientArea();
+        frame->SetSize(wxRect(area.x + 20, area.y + 20, 640, 480));
+        ASSERT_TRUE(WaitFor([&] { return frame->GetSize() == wxSize(640, 480); }, 5000));
+        EXPECT_TRUE(WaitFor([&] { return bar->GetToolTipText() == note; })) << note;
+        EXPECT_FALSE(shownWhole());
+
+        // Checked again in a folder that is there: the note and the tip go.
+        frame->GetEditor()->AppendText(" ");
+        ASSERT_TRUE(WaitFor([&] { return bar->GetStatusText(0).empty(); }, 5000));
+        EXPECT_TRUE(WaitFor([&] { return bar->GetToolTipText().empty(); }));
+        EXPECT_EQ(bar->GetTextExtent(
+                      wxString::Format(_("Line %d, Column %d"), 9999999, 99999)).x + 4 <=
+                      bar->GetStatusWidth(1), true);
+    });
+}
+
 TEST_F(MainWindowLayout, StatusFieldsHoldTheirLongestTextsInEnglishAndInSpanish)
 {
     InEachLanguage([&](bool) {
