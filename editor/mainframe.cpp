@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <gtk/gtk.h>
+
 #include <wx/config.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -386,6 +388,11 @@ void MainFrame::SetupEditor(Stc* stc)
     stc->MarkerDefine(ERROR_MARKER, wxSTC_MARK_BACKGROUND, wxColour(255, 255, 255),
                       wxColour(255, 255, 0));
     LineNumberMargin::Attach(*stc);
+    // Scroll bars of their own rather than GTK's overlay indicators, which
+    // fade in and out whenever the pointer moves over the text and make the
+    // control repaint at every frame for a second after it rests.
+    if (GTK_IS_SCROLLED_WINDOW(stc->GetHandle()))
+        gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(stc->GetHandle()), FALSE);
     // The title follows the save-point notifications; only checking while
     // typing needs to hear of changes, and only of text coming and going.
     // Loading turns even these off (see DocumentCodec::Load), since the

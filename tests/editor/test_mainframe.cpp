@@ -775,6 +775,36 @@ TEST_F(MainWindowLayout, LongNoteTakesTheRoomItNeedsWithTheWholeTextInATip)
     });
 }
 
+// The pointer moved into the text and resting there changes nothing on the
+// screen but the caret's blinking: the editor must not repaint otherwise
+// (GTK's fading scroll indicators made it repaint at every frame for a
+// second).
+TEST_F(MainWindowLayout, EditorDoesNotRepaintWhileThePointerRests)
+{
+    InEachLanguage([&](bool) {
+        Stc* editor = frame->GetEditor();
+        editor->SetText("program p\nnop;\nhalt\nend\n");
+        PumpEvents(1000);
+        int paints = 0;
+        editor->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+            ++paints;
+            event.Skip();
+        });
+        const wxRect text = editor->GetScreenRect();
+        for (const wxPoint& rest : {wxPoint(text.width / 2, text.height / 2),
+                                    wxPoint(text.width - 4, text.height / 2)}) {
+            sim.MouseMove(text.GetPosition() + rest - wxPoint(10, 10));
+            PumpEvents(30);
+            sim.MouseMove(text.GetPosition() + rest);
+            PumpEvents(100);
+            paints = 0;
+            PumpEvents(1000);
+            // The caret blinks twice a second.
+            EXPECT_LE(paints, 4) << "at " << rest.x << "," << rest.y;
+        }
+    });
+}
+
 TEST_F(MainWindowLayout, StatusFieldsHoldTheirLongestTextsInEnglishAndInSpanish)
 {
     InEachLanguage([&](bool) {
