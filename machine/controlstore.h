@@ -56,7 +56,15 @@ public:
     const std::vector<LoadNote>& Notes() const { return notes_; }
 
 private:
+    // One .mic line: the listing's lines follow them one for one.
+    struct MicLine {
+        std::uint16_t address;
+        unsigned constant;
+        std::uint64_t word;
+    };
+
     std::array<Entry, kSize> entries_{};
+    std::vector<MicLine> micLines_;
     std::vector<LoadNote> notes_;
 };
 

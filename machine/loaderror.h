@@ -26,6 +26,7 @@ struct LoadError {
     unsigned address = 0;  // the address the line names, when it names one
     int sysError = 0;      // errno for cannotOpen and readFailed
     unsigned long long limit = 0;  // the size bound for tooLarge
+    unsigned fileType = 0;         // stat's S_IFMT bits for notRegularFile
 
     explicit operator bool() const { return kind != Kind::none; }
 };

@@ -29,6 +29,10 @@
 //   microinstruction, except as the first one a Run carries out, so that
 //   continuing from a breakpoint goes on.
 // - The cycle limit counts the microinstructions of one Run call.
+// - A call at 4095 would push 4096, which no 12-bit stack entry holds: an
+//   address-out-of-range fault at the call.
+// - Bits 45, 44 and 39 of the control word belong to no field and are not
+//   looked at.
 #ifndef VESSA_MACHINE_H
 #define VESSA_MACHINE_H
 
@@ -68,7 +72,7 @@ class Journal;
 
 class Machine {
 public:
-    // Some 256 MiB of history at 18 bytes a microinstruction.
+    // 252 MB (240 MiB) of history at 18 bytes a microinstruction.
     static constexpr std::size_t kDefaultJournalSteps = 14'000'000;
 
     explicit Machine(const ControlStore& store, const MachineSettings& settings = {});
@@ -117,11 +121,10 @@ public:
     struct Decoded;
 
 private:
+    Stop Run(const RunLimits& limits, StepObserver* observer, bool skipFirstBreakpoint);
     template <bool kJournal, bool kObserve>
-    Stop RunLoop(std::uint64_t maxCycles, const std::atomic<bool>* stopRequest, bool firstChecked,
+    Stop RunLoop(std::uint64_t maxCycles, const std::atomic<bool>* stopRequest, bool skipFirstBreakpoint,
                  StepObserver* observer);
-    template <bool kJournal, bool kObserve>
-    std::optional<Stop> Execute(StepObserver* observer);
 
     MachineSettings settings_;
     std::unique_ptr<Decoded[]> program_;  // ControlStore::kSize entries

@@ -1,0 +1,59 @@
+// The history that stepping back reads: for every microinstruction carried
+// out, the value of each part of the state it could have written, taken
+// before it ran. Undoing one writes them all back; a part it left alone
+// gets the value it has anyway. A ring of fixed-size entries: when it is
+// full the oldest is dropped. Its memory is reserved at once but only
+// touched as history grows.
+#ifndef VESSA_JOURNAL_H
+#define VESSA_JOURNAL_H
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+class Journal {
+public:
+    struct Entry {
+        std::uint16_t pcAndUflag;      // pc in bits 11-0, uflag in 15-12
+        std::uint16_t reg;             // the port B register's value
+        std::uint16_t regAndMflag;     // its number in bits 5-0, mflag in 9-6
+        std::uint16_t q;
+        std::uint16_t mar;             // memory[mar] is the word a store writes
+        std::uint16_t ir;
+        std::uint16_t memory;
+        std::uint16_t counter;
+        std::uint16_t stackDepth;
+    };
+
+    explicit Journal(std::size_t capacity);
+
+    // The entry to fill for the next microinstruction.
+    Entry& Push()
+    {
+        Entry& entry = entries_[head_];
+        head_ = head_ + 1 == capacity_ ? 0 : head_ + 1;
+        if (count_ < capacity_)
+            ++count_;
+        return entry;
+    }
+
+    // The newest entry, removed; the journal must not be empty.
+    const Entry& Pop()
+    {
+        head_ = head_ == 0 ? capacity_ - 1 : head_ - 1;
+        --count_;
+        return entries_[head_];
+    }
+
+    std::size_t Depth() const { return count_; }
+    std::size_t Capacity() const { return capacity_; }
+    void Clear() { head_ = count_ = 0; }
+
+private:
+    std::unique_ptr<Entry[]> entries_;
+    std::size_t capacity_;
+    std::size_t head_ = 0;   // where the next entry goes
+    std::size_t count_ = 0;
+};
+
+#endif

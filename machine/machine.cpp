@@ -1,0 +1,408 @@
+#include "machine.h"
+
+#include <algorithm>
+
+#include "decoded.h"
+#include "journal.h"
+
+namespace {
+
+constexpr unsigned kStoreSize = ControlStore::kSize;
+// How many microinstructions run between two looks at the stop request.
+constexpr std::uint64_t kChunk = 1 << 16;
+
+using D = Machine::Decoded;
+
+Stop FaultStop(std::uint16_t address, Fault::Kind kind)
+{
+    Stop stop;
+    stop.kind = StopKind::fault;
+    stop.address = address;
+    stop.fault.kind = kind;
+    return stop;
+}
+
+// The parts of the state a trace compares before and after.
+struct Snapshot {
+    unsigned reg, regIndex, q, mar, ir, memory, uflag, mflag, counter, depth;
+};
+
+void AddChange(StepRecord& record, StateChange::Part part, unsigned index, unsigned before, unsigned after)
+{
+    if (before != after)
+        record.changes[record.count++] = {part, index, before, after};
+}
+
+}  // namespace
+
+Machine::Machine(const ControlStore& store, const MachineSettings& settings)
+    : settings_(settings), program_(new Decoded[kStoreSize]), breakpoints_(kStoreSize, false)
+{
+    settings_.stackCapacity = std::min(settings_.stackCapacity, MachineState::kMaxStackDepth);
+    settings_.opcodeBits = std::min(settings_.opcodeBits, 8u);
+    settings_.opcodeShift = std::min(settings_.opcodeShift, 15u);
+    settings_.fieldAShift = std::min(settings_.fieldAShift, 12u);
+    settings_.fieldBShift = std::min(settings_.fieldBShift, 12u);
+    for (unsigned address = 0; address < kStoreSize; ++address)
+        program_[address] = Decoded::From(store.At(address), address);
+    Reset();
+}
+
+Machine::~Machine() = default;
+
+void Machine::Reset()
+{
+    state_ = MachineState{};
+    state_.pc = settings_.startAddress;
+    cycles_ = 0;
+    if (journal_)
+        journal_->Clear();
+}
+
+MachineState& Machine::EditState()
+{
+    if (journal_)
+        journal_->Clear();
+    return state_;
+}
+
+void Machine::LoadMemory(const MemoryImage& image)
+{
+    MachineState& state = EditState();
+    for (const auto& [address, word] : image.Words())
+        state.memory[address] = word;
+}
+
+void Machine::SetBreakpoint(unsigned address, bool on)
+{
+    if (address >= kStoreSize)
+        return;
+    breakpoints_[address] = on;
+    if (on)
+        program_[address].slow |= Decoded::kBreakpoint;
+    else
+        program_[address].slow &= static_cast<std::uint8_t>(~Decoded::kBreakpoint);
+}
+
+bool Machine::HasBreakpoint(unsigned address) const
+{
+    return address < kStoreSize && breakpoints_[address];
+}
+
+void Machine::ClearBreakpoints()
+{
+    for (unsigned address = 0; address < kStoreSize; ++address)
+        SetBreakpoint(address, false);
+}
+
+void Machine::EnableJournal(bool on, std::size_t maxSteps)
+{
+    if (!on)
+        journal_.reset();
+    else if (!journal_ || journal_->Capacity() != maxSteps)
+        journal_ = std::make_unique<Journal>(maxSteps);
+}
+
+std::size_t Machine::JournalDepth() const
+{
+    return journal_ ? journal_->Depth() : 0;
+}
+
+std::size_t Machine::StepBack(std::size_t count)
+{
+    if (!journal_)
+        return 0;
+    const std::size_t undo = std::min(count, journal_->Depth());
+    for (std::size_t i = 0; i < undo; ++i) {
+        const Journal::Entry& entry = journal_->Pop();
+        state_.pc = entry.pcAndUflag & 0xFFF;
+        state_.uflag = static_cast<std::uint8_t>(entry.pcAndUflag >> 12);
+        state_.registers[entry.regAndMflag & 0x3F] = entry.reg;
+        state_.mflag = static_cast<std::uint8_t>((entry.regAndMflag >> 6) & 0xF);
+        state_.q = entry.q;
+        state_.mar = entry.mar;
+        state_.ir = entry.ir;
+        state_.memory[entry.mar] = entry.memory;
+        state_.counter = entry.counter;
+        state_.stackDepth = entry.stackDepth;
+        --cycles_;
+    }
+    return undo;
+}
+
+std::optional<Stop> Machine::Step(StepObserver* observer)
+{
+    const Stop stop = Run(RunLimits{1, nullptr}, observer, false);
+    if (stop.kind == StopKind::cycleLimit)
+        return std::nullopt;
+    return stop;
+}
+
+Stop Machine::Run(const RunLimits& limits, StepObserver* observer)
+{
+    return Run(limits, observer, true);
+}
+
+Stop Machine::Run(const RunLimits& limits, StepObserver* observer, bool skipFirstBreakpoint)
+{
+    // The state may have been edited into values the loop relies on not
+    // seeing: keep every index in its array.
+    if (state_.pc >= kStoreSize) {
+        Stop stop = FaultStop(state_.pc, Fault::Kind::addressOutOfRange);
+        stop.fault.target = state_.pc;
+        return stop;
+    }
+    state_.uflag &= 0xF;
+    state_.mflag &= 0xF;
+    state_.stackDepth = std::min<std::uint16_t>(state_.stackDepth, MachineState::kMaxStackDepth);
+    const bool journal = journal_ != nullptr;
+    if (journal && observer)
+        return RunLoop<true, true>(limits.maxCycles, limits.stopRequest, skipFirstBreakpoint, observer);
+    if (journal)
+        return RunLoop<true, false>(limits.maxCycles, limits.stopRequest, skipFirstBreakpoint, nullptr);
+    if (observer)
+        return RunLoop<false, true>(limits.maxCycles, limits.stopRequest, skipFirstBreakpoint, observer);
+    return RunLoop<false, false>(limits.maxCycles, limits.stopRequest, skipFirstBreakpoint, nullptr);
+}
+
+template <bool kJournal, bool kObserve>
+Stop Machine::RunLoop(std::uint64_t maxCycles, const std::atomic<bool>* stopRequest, bool skipFirstBreakpoint,
+                      StepObserver* observer)
+{
+    const Decoded* const program = program_.get();
+    std::uint16_t* const regs = state_.registers.data();
+    std::uint16_t* const memory = state_.memory.data();
+    std::uint16_t* const stack = state_.stack.data();
+    Journal* const journal = journal_.get();
+    const unsigned capacity = settings_.stackCapacity;
+    const unsigned opcodeShift = settings_.opcodeShift;
+    const unsigned opcodeMask = (1u << settings_.opcodeBits) - 1;
+    const unsigned aShift = settings_.fieldAShift;
+    const unsigned bShift = settings_.fieldBShift;
+
+    // The scalar registers live in locals while the loop runs: written
+    // through the state, every store to the memory array (the same type)
+    // would make the compiler read them all again.
+    unsigned q = state_.q, mar = state_.mar, ir = state_.ir, uflag = state_.uflag, mflag = state_.mflag,
+             pc = state_.pc, counter = state_.counter, depth = state_.stackDepth;
+    std::uint64_t cycles = cycles_;
+    bool breakpointSkipped = !skipFirstBreakpoint;
+    Stop stop;
+    std::uint64_t remaining = maxCycles;
+
+    for (;;) {
+        if (stopRequest && stopRequest->load(std::memory_order_relaxed)) {
+            stop.kind = StopKind::interrupted;
+            stop.address = static_cast<std::uint16_t>(pc);
+            goto done;
+        }
+        if (remaining == 0) {
+            stop.kind = StopKind::cycleLimit;
+            stop.address = static_cast<std::uint16_t>(pc);
+            goto done;
+        }
+        for (std::uint64_t left = std::min(remaining, kChunk); left != 0; --left) {
+            const Decoded& e = program[pc];
+            if (__builtin_expect(e.slow != 0, 0)) {
+                if ((e.slow & Decoded::kBreakpoint) && !breakpointSkipped) {
+                    stop.kind = StopKind::breakpoint;
+                    stop.address = static_cast<std::uint16_t>(pc);
+                    goto done;
+                }
+                if (e.slow & Decoded::kEmpty) {
+                    stop = FaultStop(static_cast<std::uint16_t>(pc), Fault::Kind::emptyAddress);
+                    goto done;
+                }
+                if (e.slow & Decoded::kNotSimulated) {
+                    stop = FaultStop(static_cast<std::uint16_t>(pc), Fault::Kind::notSimulated);
+                    stop.fault.field = static_cast<Fault::Field>(e.faultField);
+                    stop.fault.value = e.faultValue;
+                    goto done;
+                }
+            }
+            breakpointSkipped = true;
+
+            // Register addresses and the values read, all from the state
+            // as the microinstruction finds it.
+            const unsigned a = e.regA | ((ir >> aShift) & e.irMaskA);
+            const unsigned b = e.regB | ((ir >> bShift) & e.irMaskB);
+            const unsigned memoryWord = memory[mar];
+            const unsigned busValues[5] = {0, memoryWord, e.constant, uflag, mflag};
+            const unsigned operands[5] = {0, regs[a], regs[b], q, busValues[e.d]};
+            const unsigned r = operands[e.r];
+            const unsigned s = operands[e.s];
+
+            // The sequencer first: a fault must come before any write.
+            const bool holds = (e.conditionMask >> (e.conditionOnM ? mflag : uflag)) & 1;
+            unsigned next = e.next;
+            unsigned newCounter = counter;
+            unsigned newDepth = depth;
+            switch (e.sequence) {
+            case D::kContinue:
+                break;
+            case D::kJump:
+                if (holds)
+                    next = e.constant;
+                break;
+            case D::kCall:
+                if (holds) {
+                    if (depth >= capacity) {
+                        stop = FaultStop(static_cast<std::uint16_t>(pc), Fault::Kind::stackFull);
+                        goto done;
+                    }
+                    if (e.next >= kStoreSize) {
+                        stop = FaultStop(static_cast<std::uint16_t>(pc), Fault::Kind::addressOutOfRange);
+                        stop.fault.target = e.next;
+                        goto done;
+                    }
+                    newDepth = depth + 1;
+                    next = e.constant;
+                }
+                break;
+            case D::kReturn:
+                if (holds) {
+                    if (depth == 0) {
+                        stop = FaultStop(static_cast<std::uint16_t>(pc), Fault::Kind::stackEmpty);
+                        goto done;
+                    }
+                    newDepth = depth - 1;
+                    next = stack[newDepth];
+                }
+                break;
+            case D::kLoop:
+                if (counter != 0) {
+                    newCounter = counter - 1;
+                    next = e.constant;
+                }
+                break;
+            case D::kLoadCount:
+                newCounter = e.constant;
+                break;
+            case D::kMap: {
+                const unsigned code = (ir >> opcodeShift) & opcodeMask;
+                next = map_.Target(code);
+                if (next == InstructionMap::kNoEntry) {
+                    stop = FaultStop(static_cast<std::uint16_t>(pc), Fault::Kind::noMapEntry);
+                    stop.fault.code = code;
+                    goto done;
+                }
+                break;
+            }
+            default:  // kToZero
+                next = 0;
+                break;
+            }
+            if (__builtin_expect(next >= kStoreSize, 0)) {
+                stop = FaultStop(static_cast<std::uint16_t>(pc), Fault::Kind::addressOutOfRange);
+                stop.fault.target = next;
+                goto done;
+            }
+
+            // The ALU: the three additions share one adder, their inverted
+            // operand chosen by the function; 3-7 leave C and V at 0.
+            const unsigned f = e.function;
+            const unsigned rIn = f == 1 ? r ^ 0xFFFFu : r;
+            const unsigned sIn = f == 2 ? s ^ 0xFFFFu : s;
+            const unsigned sum = rIn + sIn + e.carry;
+            unsigned result;
+            unsigned cv = 0;
+            switch (f) {
+            case 0:
+            case 1:
+            case 2:
+                result = sum & 0xFFFF;
+                cv = (((rIn ^ result) & (sIn ^ result)) >> 15 & 1) << 2 | (sum >> 16 & 1) << 3;
+                break;
+            case 3: result = r | s; break;
+            case 4: result = r & s; break;
+            case 5: result = ~r & s & 0xFFFF; break;
+            case 6: result = r ^ s; break;
+            default: result = ~(r ^ s) & 0xFFFF; break;
+            }
+            const unsigned aluFlags = (result == 0) | (result >> 15) << 1 | cv;
+
+            Snapshot before{};
+            if constexpr (kObserve)
+                before = {regs[b], b, q, mar, ir, memoryWord, uflag, mflag, counter, depth};
+            if constexpr (kJournal) {
+                Journal::Entry& entry = journal->Push();
+                entry.pcAndUflag = static_cast<std::uint16_t>(pc | uflag << 12);
+                entry.reg = regs[b];
+                entry.regAndMflag = static_cast<std::uint16_t>(b | mflag << 6);
+                entry.q = static_cast<std::uint16_t>(q);
+                entry.mar = static_cast<std::uint16_t>(mar);
+                entry.ir = static_cast<std::uint16_t>(ir);
+                entry.memory = static_cast<std::uint16_t>(memoryWord);
+                entry.counter = static_cast<std::uint16_t>(counter);
+                entry.stackDepth = static_cast<std::uint16_t>(depth);
+            }
+
+            // Every write, together.
+            const unsigned written[5] = {regs[b], result, result >> 1, (result >> 1) | (result & 0x8000),
+                                         (result << 1) & 0xFFFF};
+            regs[b] = static_cast<std::uint16_t>(written[e.regWrite]);
+            if (e.qWrite)
+                q = result;
+            switch (e.transfer) {
+            case D::kNoTransfer: break;
+            case D::kLoadIr: ir = memoryWord; break;
+            case D::kStoreF: memory[mar] = static_cast<std::uint16_t>(result); break;
+            case D::kLoadMar: mar = result; break;
+            default: memory[mar] = e.constant; break;  // kStoreConstant
+            }
+            const unsigned toStatus[3] = {0, result & 0xF, e.constant & 0xFu};
+            const unsigned fromBus = toStatus[e.busToStatus];
+            if (e.uflagFrom != D::kStatusNone)
+                uflag = e.uflagFrom == D::kStatusAlu ? aluFlags : fromBus;
+            if (e.mflagFrom != D::kStatusNone)
+                mflag = e.mflagFrom == D::kStatusAlu ? aluFlags : fromBus;
+            if (newDepth > depth)
+                stack[depth] = static_cast<std::uint16_t>(e.next);
+            depth = newDepth;
+            counter = newCounter;
+            const unsigned address = pc;
+            pc = next;
+            ++cycles;
+
+            if constexpr (kObserve) {
+                StepRecord record;
+                record.cycle = cycles;
+                record.address = static_cast<std::uint16_t>(address);
+                record.next = static_cast<std::uint16_t>(next);
+                record.count = 0;
+                AddChange(record, StateChange::Part::reg, before.regIndex, before.reg, regs[b]);
+                AddChange(record, StateChange::Part::q, 0, before.q, q);
+                AddChange(record, StateChange::Part::mar, 0, before.mar, mar);
+                AddChange(record, StateChange::Part::ir, 0, before.ir, ir);
+                AddChange(record, StateChange::Part::memory, before.mar, before.memory, memory[before.mar]);
+                AddChange(record, StateChange::Part::uflag, 0, before.uflag, uflag);
+                AddChange(record, StateChange::Part::mflag, 0, before.mflag, mflag);
+                AddChange(record, StateChange::Part::counter, 0, before.counter, counter);
+                if (depth > before.depth)
+                    record.changes[record.count++] = {StateChange::Part::push, depth, 0, stack[depth - 1]};
+                else if (depth < before.depth)
+                    record.changes[record.count++] = {StateChange::Part::pop, depth, stack[depth], 0};
+                observer->OnStep(record);
+            }
+
+            if (e.halt) {
+                stop.kind = StopKind::halt;
+                stop.address = static_cast<std::uint16_t>(address);
+                goto done;
+            }
+        }
+        remaining -= std::min(remaining, kChunk);
+    }
+
+done:
+    state_.q = static_cast<std::uint16_t>(q);
+    state_.mar = static_cast<std::uint16_t>(mar);
+    state_.ir = static_cast<std::uint16_t>(ir);
+    state_.uflag = static_cast<std::uint8_t>(uflag);
+    state_.mflag = static_cast<std::uint8_t>(mflag);
+    state_.pc = static_cast<std::uint16_t>(pc);
+    state_.counter = static_cast<std::uint16_t>(counter);
+    state_.stackDepth = static_cast<std::uint16_t>(depth);
+    cycles_ = cycles;
+    return stop;
+}
