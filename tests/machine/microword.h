@@ -4,6 +4,9 @@
 #define VESSA_TEST_MICROWORD_H
 
 #include <cstdint>
+#include <optional>
+
+#include "machine.h"
 
 struct MicroWord {
     unsigned breakpoint = 0, ccen = 1, seq = 14, y = 0, shift = 0, cc = 0, flag = 0, carry = 0, aluDst = 9,
@@ -20,5 +23,20 @@ struct MicroWord {
             | place(regb, 6, 6) | place(rega, 6, 0);
     }
 };
+
+// Carries out word (with its constant) once at state's pc, from state, and
+// leaves the state it ends in there; answers the stop it caused.
+inline std::optional<Stop> StepOnce(const MicroWord& word, unsigned constant, MachineState& state,
+                                    const InstructionMap& map = {}, const MachineSettings& settings = {})
+{
+    ControlStore store;
+    store.Set(state.pc, word.Encode(), constant);
+    Machine machine(store, settings);
+    machine.SetMap(map);
+    machine.EditState() = state;
+    const std::optional<Stop> stop = machine.Step();
+    state = machine.State();
+    return stop;
+}
 
 #endif
