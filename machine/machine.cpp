@@ -132,18 +132,16 @@ std::size_t Machine::StepBack(std::size_t count)
 
 std::optional<Stop> Machine::Step(StepObserver* observer)
 {
-    const Stop stop = Run(RunLimits{1, nullptr}, observer, false);
+    RunLimits one;
+    one.maxCycles = 1;
+    one.passBreakpointAtStart = true;
+    const Stop stop = Run(one, observer);
     if (stop.kind == StopKind::cycleLimit)
         return std::nullopt;
     return stop;
 }
 
 Stop Machine::Run(const RunLimits& limits, StepObserver* observer)
-{
-    return Run(limits, observer, true);
-}
-
-Stop Machine::Run(const RunLimits& limits, StepObserver* observer, bool skipFirstBreakpoint)
 {
     // The state may have been edited into values the loop relies on not
     // seeing: keep every index in its array.
@@ -156,6 +154,7 @@ Stop Machine::Run(const RunLimits& limits, StepObserver* observer, bool skipFirs
     state_.mflag &= 0xF;
     state_.stackDepth = std::min<std::uint16_t>(state_.stackDepth, MachineState::kMaxStackDepth);
     const bool journal = journal_ != nullptr;
+    const bool skipFirstBreakpoint = limits.passBreakpointAtStart;
     if (journal && observer)
         return RunLoop<true, true>(limits.maxCycles, limits.stopRequest, skipFirstBreakpoint, observer);
     if (journal)
@@ -186,7 +185,7 @@ Stop Machine::RunLoop(std::uint64_t maxCycles, const std::atomic<bool>* stopRequ
     unsigned q = state_.q, mar = state_.mar, ir = state_.ir, uflag = state_.uflag, mflag = state_.mflag,
              pc = state_.pc, counter = state_.counter, depth = state_.stackDepth;
     std::uint64_t cycles = cycles_;
-    bool breakpointSkipped = !skipFirstBreakpoint;
+    bool breakpointsHonoured = !skipFirstBreakpoint;
     Stop stop;
     std::uint64_t remaining = maxCycles;
 
@@ -204,7 +203,7 @@ Stop Machine::RunLoop(std::uint64_t maxCycles, const std::atomic<bool>* stopRequ
         for (std::uint64_t left = std::min(remaining, kChunk); left != 0; --left) {
             const Decoded& e = program[pc];
             if (__builtin_expect(e.slow != 0, 0)) {
-                if ((e.slow & Decoded::kBreakpoint) && !breakpointSkipped) {
+                if ((e.slow & Decoded::kBreakpoint) && breakpointsHonoured) {
                     stop.kind = StopKind::breakpoint;
                     stop.address = static_cast<std::uint16_t>(pc);
                     goto done;
@@ -220,7 +219,7 @@ Stop Machine::RunLoop(std::uint64_t maxCycles, const std::atomic<bool>* stopRequ
                     goto done;
                 }
             }
-            breakpointSkipped = true;
+            breakpointsHonoured = true;
 
             // Register addresses and the values read, all from the state
             // as the microinstruction finds it.

@@ -26,8 +26,9 @@
 // - The breakpoint (halt) bit stops after its microinstruction even when
 //   the next address is empty: the fault comes when the run goes on.
 // - A breakpoint address set with SetBreakpoint stops a run before that
-//   microinstruction, except as the first one a Run carries out, so that
-//   continuing from a breakpoint goes on.
+//   microinstruction, also when the run starts there (a breakpoint on the
+//   start address stops before anything runs); continuing from a
+//   breakpoint asks to pass it (RunLimits::passBreakpointAtStart).
 // - The cycle limit counts the microinstructions of one Run call.
 // - A call at 4095 would push 4096, which no 12-bit stack entry holds: an
 //   address-out-of-range fault at the call.
@@ -66,6 +67,9 @@ struct RunLimits {
     // Checked between groups of microinstructions: set from another thread
     // (or a signal handler) to end the run with an interrupted stop.
     const std::atomic<bool>* stopRequest = nullptr;
+    // Carry out the microinstruction at pc even when it has a breakpoint:
+    // going on from a breakpoint stop.
+    bool passBreakpointAtStart = false;
 };
 
 class Journal;
@@ -121,7 +125,6 @@ public:
     struct Decoded;
 
 private:
-    Stop Run(const RunLimits& limits, StepObserver* observer, bool skipFirstBreakpoint);
     template <bool kJournal, bool kObserve>
     Stop RunLoop(std::uint64_t maxCycles, const std::atomic<bool>* stopRequest, bool skipFirstBreakpoint,
                  StepObserver* observer);
