@@ -23,6 +23,7 @@ public:
         std::uint16_t memory;
         std::uint16_t counter;
         std::uint16_t stackDepth;
+        std::uint16_t stackSlot;       // stack[stackDepth], which a call overwrites
     };
 
     explicit Journal(std::size_t capacity);

@@ -125,6 +125,8 @@ std::size_t Machine::StepBack(std::size_t count)
         state_.memory[entry.mar] = entry.memory;
         state_.counter = entry.counter;
         state_.stackDepth = entry.stackDepth;
+        if (entry.stackDepth < MachineState::kMaxStackDepth)
+            state_.stack[entry.stackDepth] = entry.stackSlot;
         --cycles_;
     }
     return undo;
@@ -334,6 +336,7 @@ Stop Machine::RunLoop(std::uint64_t maxCycles, const std::atomic<bool>* stopRequ
                 entry.memory = static_cast<std::uint16_t>(memoryWord);
                 entry.counter = static_cast<std::uint16_t>(counter);
                 entry.stackDepth = static_cast<std::uint16_t>(depth);
+                entry.stackSlot = stack[depth < MachineState::kMaxStackDepth ? depth : 0];
             }
 
             // Every write, together.

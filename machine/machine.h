@@ -76,8 +76,8 @@ class Journal;
 
 class Machine {
 public:
-    // 252 MB (240 MiB) of history at 18 bytes a microinstruction.
-    static constexpr std::size_t kDefaultJournalSteps = 14'000'000;
+    // 250 MB (238 MiB) of history at 20 bytes a microinstruction.
+    static constexpr std::size_t kDefaultJournalSteps = 12'500'000;
 
     explicit Machine(const ControlStore& store, const MachineSettings& settings = {});
     ~Machine();
