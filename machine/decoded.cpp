@@ -2,6 +2,15 @@
 
 namespace {
 
+using D = Machine::Decoded;
+
+constexpr std::uint16_t kAll = 0xFFFF;
+
+std::uint16_t When(bool condition)
+{
+    return condition ? kAll : 0;
+}
+
 unsigned Bits(std::uint64_t word, int high, int low)
 {
     return static_cast<unsigned>(word >> low) & ((1u << (high - low + 1)) - 1);
@@ -37,8 +46,6 @@ std::uint16_t ConditionMask(unsigned ccen, unsigned cc)
     return mask;
 }
 
-using D = Machine::Decoded;
-
 // The first field, in a fixed order, whose value the assembler never writes.
 bool NotSimulated(unsigned seq, unsigned aluDst, unsigned shift, unsigned flag, unsigned y, D& out)
 {
@@ -62,50 +69,6 @@ bool NotSimulated(unsigned seq, unsigned aluDst, unsigned shift, unsigned flag, 
             return true;
         }
     return false;
-}
-
-std::uint8_t OperandR(unsigned source)
-{
-    static const std::uint8_t r[8] = {D::kPortA, D::kPortA, D::kZero, D::kZero, D::kZero, D::kD, D::kD, D::kD};
-    return r[source];
-}
-
-std::uint8_t OperandS(unsigned source)
-{
-    static const std::uint8_t s[8] = {D::kQ, D::kPortB, D::kQ, D::kPortB, D::kPortA, D::kPortA, D::kQ, D::kZero};
-    return s[source];
-}
-
-std::uint8_t BusInput(unsigned y, unsigned flag)
-{
-    switch (y) {
-    case 1: return D::kBusMemory;
-    case 7: return D::kBusConstant;
-    case 10: return flag == 2 ? D::kBusUflag : flag == 3 ? D::kBusMflag : D::kBusZero;
-    default: return D::kBusZero;
-    }
-}
-
-std::uint8_t ToRegisterWrite(unsigned aluDst, unsigned shift)
-{
-    switch (aluDst) {
-    case 5:
-    case 11: return D::kWriteF;
-    case 13: return shift == 2 ? D::kWriteRightArithmetic : D::kWriteRightLogical;
-    case 15: return D::kWriteLeft;
-    default: return D::kNoWrite;
-    }
-}
-
-std::uint8_t ToTransfer(unsigned y)
-{
-    switch (y) {
-    case 2: return D::kLoadIr;
-    case 4: return D::kStoreF;
-    case 5: return D::kLoadMar;
-    case 8: return D::kStoreConstant;
-    default: return D::kNoTransfer;
-    }
 }
 
 std::uint8_t ToSequence(unsigned seq)
@@ -144,18 +107,48 @@ Machine::Decoded Machine::Decoded::From(const ControlStore::Entry& entry, unsign
     d.regB = static_cast<std::uint8_t>(irB ? regb & 0x30 : regb);
     d.irMaskA = irA ? 0xF : 0;
     d.irMaskB = irB ? 0xF : 0;
+
+    // Sources (R, S): 0 (A, Q), 1 (A, B), 2 (0, Q), 3 (0, B), 4 (0, A),
+    // 5 (D, A), 6 (D, Q), 7 (D, 0).
     const unsigned source = Bits(w, 16, 14);
-    d.r = OperandR(source);
-    d.s = OperandS(source);
-    d.d = BusInput(y, flag);
-    d.function = static_cast<std::uint8_t>(Bits(w, 19, 17));
-    d.carry = static_cast<std::uint8_t>(Bits(w, 24, 24));
-    d.regWrite = ToRegisterWrite(aluDst, shift);
-    d.qWrite = aluDst == 7 || aluDst == 8;
-    d.transfer = ToTransfer(y);
-    d.uflagFrom = flag == 4 ? kStatusAlu : flag == 6 ? kStatusBus : kStatusNone;
-    d.mflagFrom = flag == 5 ? kStatusAlu : flag == 7 ? kStatusBus : kStatusNone;
-    d.busToStatus = y == 6 ? kFromF : y == 9 ? kFromConstant : kFromZero;
+    d.rFromA = When(source <= 1);
+    d.rFromD = When(source >= 5);
+    d.sFromQ = When(source == 0 || source == 2 || source == 6);
+    d.sFromB = When(source == 1 || source == 3);
+    d.sFromA = When(source == 4 || source == 5);
+    d.dFromMemory = When(y == 1);
+    d.dFromConstant = When(y == 7);
+    d.dFromUflag = When(y == 10 && flag == 2);
+    d.dFromMflag = When(y == 10 && flag == 3);
+
+    const unsigned function = Bits(w, 19, 17);
+    d.arithmetic = When(function <= 2);
+    d.rInvert = When(function == 1);
+    d.sInvert = When(function == 2);
+    d.carry = static_cast<std::uint16_t>(Bits(w, 24, 24));
+    d.logic00 = When(function == 7);                                     // xnor
+    d.logic01 = When(function == 3 || function == 5 || function == 6);   // or, (not R) and S, xor
+    d.logic10 = When(function == 3 || function == 6);                    // or, xor
+    d.logic11 = When(function == 3 || function == 4 || function == 7);   // or, and, xnor
+
+    d.writeF = When(aluDst == 5 || aluDst == 11);
+    d.writeRight = When(aluDst == 13);
+    d.signKeep = When(aluDst == 13 && shift == 2) & 0x8000;
+    d.writeLeft = When(aluDst == 15);
+    d.writeQ = When(aluDst == 7 || aluDst == 8);
+
+    d.loadIr = When(y == 2);
+    d.storeF = When(y == 4);
+    d.loadMar = When(y == 5);
+    d.storeConstant = When(y == 8);
+
+    d.uflagFromAlu = When(flag == 4) & 0xF;
+    d.mflagFromAlu = When(flag == 5) & 0xF;
+    d.uflagFromBus = When(flag == 6) & 0xF;
+    d.mflagFromBus = When(flag == 7) & 0xF;
+    d.busFromF = When(y == 6) & 0xF;
+    d.busFromConstant = When(y == 9) & 0xF;
+
     d.conditionOnM = (cc >> 2) & 1;
     d.conditionMask = ConditionMask(Bits(w, 46, 46), cc);
     d.sequence = ToSequence(seq);

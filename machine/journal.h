@@ -28,22 +28,22 @@ public:
 
     explicit Journal(std::size_t capacity);
 
-    // The entry to fill for the next microinstruction.
-    Entry& Push()
-    {
-        Entry& entry = entries_[head_];
-        head_ = head_ + 1 == capacity_ ? 0 : head_ + 1;
-        if (count_ < capacity_)
-            ++count_;
-        return entry;
-    }
-
     // The newest entry, removed; the journal must not be empty.
     const Entry& Pop()
     {
         head_ = head_ == 0 ? capacity_ - 1 : head_ - 1;
         --count_;
         return entries_[head_];
+    }
+
+    // For a loop that keeps the position in registers while it runs:
+    // the entries, where the next goes and how many there are.
+    Entry* Entries() { return entries_.get(); }
+    std::size_t Head() const { return head_; }
+    void SetPosition(std::size_t head, std::size_t count)
+    {
+        head_ = head;
+        count_ = count;
     }
 
     std::size_t Depth() const { return count_; }

@@ -175,6 +175,10 @@ Stop Machine::RunLoop(std::uint64_t maxCycles, const std::atomic<bool>* stopRequ
     std::uint16_t* const memory = state_.memory.data();
     std::uint16_t* const stack = state_.stack.data();
     Journal* const journal = journal_.get();
+    Journal::Entry* const journalEntries = kJournal ? journal->Entries() : nullptr;
+    const std::size_t journalCapacity = kJournal ? journal->Capacity() : 0;
+    std::size_t journalHead = kJournal ? journal->Head() : 0;
+    std::size_t journalCount = kJournal ? journal->Depth() : 0;
     const unsigned capacity = settings_.stackCapacity;
     const unsigned opcodeShift = settings_.opcodeShift;
     const unsigned opcodeMask = (1u << settings_.opcodeBits) - 1;
@@ -227,11 +231,13 @@ Stop Machine::RunLoop(std::uint64_t maxCycles, const std::atomic<bool>* stopRequ
             // as the microinstruction finds it.
             const unsigned a = e.regA | ((ir >> aShift) & e.irMaskA);
             const unsigned b = e.regB | ((ir >> bShift) & e.irMaskB);
+            const unsigned portA = regs[a];
+            const unsigned portB = regs[b];
             const unsigned memoryWord = memory[mar];
-            const unsigned busValues[5] = {0, memoryWord, e.constant, uflag, mflag};
-            const unsigned operands[5] = {0, regs[a], regs[b], q, busValues[e.d]};
-            const unsigned r = operands[e.r];
-            const unsigned s = operands[e.s];
+            const unsigned d = (memoryWord & e.dFromMemory) | (e.constant & e.dFromConstant)
+                | (uflag & e.dFromUflag) | (mflag & e.dFromMflag);
+            const unsigned r = (portA & e.rFromA) | (d & e.rFromD);
+            const unsigned s = (q & e.sFromQ) | (portB & e.sFromB) | (portA & e.sFromA);
 
             // The sequencer first: a fault must come before any write.
             const bool holds = (e.conditionMask >> (e.conditionOnM ? mflag : uflag)) & 1;
@@ -301,34 +307,26 @@ Stop Machine::RunLoop(std::uint64_t maxCycles, const std::atomic<bool>* stopRequ
 
             // The ALU: the three additions share one adder, their inverted
             // operand chosen by the function; 3-7 leave C and V at 0.
-            const unsigned f = e.function;
-            const unsigned rIn = f == 1 ? r ^ 0xFFFFu : r;
-            const unsigned sIn = f == 2 ? s ^ 0xFFFFu : s;
+            const unsigned rIn = r ^ e.rInvert;
+            const unsigned sIn = s ^ e.sInvert;
             const unsigned sum = rIn + sIn + e.carry;
-            unsigned result;
-            unsigned cv = 0;
-            switch (f) {
-            case 0:
-            case 1:
-            case 2:
-                result = sum & 0xFFFF;
-                cv = (((rIn ^ result) & (sIn ^ result)) >> 15 & 1) << 2 | (sum >> 16 & 1) << 3;
-                break;
-            case 3: result = r | s; break;
-            case 4: result = r & s; break;
-            case 5: result = ~r & s & 0xFFFF; break;
-            case 6: result = r ^ s; break;
-            default: result = ~(r ^ s) & 0xFFFF; break;
-            }
-            const unsigned aluFlags = (result == 0) | (result >> 15) << 1 | cv;
+            const unsigned notR = ~r & 0xFFFF, notS = ~s & 0xFFFF;
+            const unsigned logic = (e.logic00 & notR & notS) | (e.logic01 & notR & s) | (e.logic10 & r & notS)
+                | (e.logic11 & r & s);
+            const unsigned result = (sum & e.arithmetic) | logic;
+            const unsigned carryOverflow =
+                ((((rIn ^ sum) & (sIn ^ sum)) >> 15 & 1) << 2 | (sum >> 16 & 1) << 3) & e.arithmetic;
+            const unsigned aluFlags = (result == 0) | (result >> 15) << 1 | carryOverflow;
 
             Snapshot before{};
             if constexpr (kObserve)
-                before = {regs[b], b, q, mar, ir, memoryWord, uflag, mflag, counter, depth};
+                before = {portB, b, q, mar, ir, memoryWord, uflag, mflag, counter, depth};
             if constexpr (kJournal) {
-                Journal::Entry& entry = journal->Push();
+                Journal::Entry& entry = journalEntries[journalHead];
+                journalHead = journalHead + 1 == journalCapacity ? 0 : journalHead + 1;
+                journalCount += journalCount < journalCapacity;
                 entry.pcAndUflag = static_cast<std::uint16_t>(pc | uflag << 12);
-                entry.reg = regs[b];
+                entry.reg = static_cast<std::uint16_t>(portB);
                 entry.regAndMflag = static_cast<std::uint16_t>(b | mflag << 6);
                 entry.q = static_cast<std::uint16_t>(q);
                 entry.mar = static_cast<std::uint16_t>(mar);
@@ -339,25 +337,28 @@ Stop Machine::RunLoop(std::uint64_t maxCycles, const std::atomic<bool>* stopRequ
                 entry.stackSlot = stack[depth < MachineState::kMaxStackDepth ? depth : 0];
             }
 
-            // Every write, together.
-            const unsigned written[5] = {regs[b], result, result >> 1, (result >> 1) | (result & 0x8000),
-                                         (result << 1) & 0xFFFF};
-            regs[b] = static_cast<std::uint16_t>(written[e.regWrite]);
-            if (e.qWrite)
+            // Every write, together. The writes are branches, not masks:
+            // most microinstructions write little, and an unconditional
+            // store would tie each step to the one before through memory.
+            if (e.writeF | e.writeRight | e.writeLeft)
+                regs[b] = static_cast<std::uint16_t>((result & e.writeF)
+                                                     | (((result >> 1) | (result & e.signKeep)) & e.writeRight)
+                                                     | ((result << 1) & e.writeLeft));
+            if (e.writeQ)
                 q = result;
-            switch (e.transfer) {
-            case D::kNoTransfer: break;
-            case D::kLoadIr: ir = memoryWord; break;
-            case D::kStoreF: memory[mar] = static_cast<std::uint16_t>(result); break;
-            case D::kLoadMar: mar = result; break;
-            default: memory[mar] = e.constant; break;  // kStoreConstant
+            if (e.storeF | e.storeConstant)
+                memory[mar] = static_cast<std::uint16_t>((result & e.storeF) | (e.constant & e.storeConstant));
+            if (e.loadIr)
+                ir = memoryWord;
+            if (e.loadMar)
+                mar = result;
+            if (e.uflagFromAlu | e.uflagFromBus | e.mflagFromAlu | e.mflagFromBus) {
+                const unsigned fromBus = (result & e.busFromF) | (e.constant & e.busFromConstant);
+                uflag = (aluFlags & e.uflagFromAlu) | (fromBus & e.uflagFromBus)
+                    | (uflag & ~(e.uflagFromAlu | e.uflagFromBus) & 0xF);
+                mflag = (aluFlags & e.mflagFromAlu) | (fromBus & e.mflagFromBus)
+                    | (mflag & ~(e.mflagFromAlu | e.mflagFromBus) & 0xF);
             }
-            const unsigned toStatus[3] = {0, result & 0xF, e.constant & 0xFu};
-            const unsigned fromBus = toStatus[e.busToStatus];
-            if (e.uflagFrom != D::kStatusNone)
-                uflag = e.uflagFrom == D::kStatusAlu ? aluFlags : fromBus;
-            if (e.mflagFrom != D::kStatusNone)
-                mflag = e.mflagFrom == D::kStatusAlu ? aluFlags : fromBus;
             if (newDepth > depth)
                 stack[depth] = static_cast<std::uint16_t>(e.next);
             depth = newDepth;
@@ -397,6 +398,8 @@ Stop Machine::RunLoop(std::uint64_t maxCycles, const std::atomic<bool>* stopRequ
     }
 
 done:
+    if constexpr (kJournal)
+        journal->SetPosition(journalHead, journalCount);
     state_.q = static_cast<std::uint16_t>(q);
     state_.mar = static_cast<std::uint16_t>(mar);
     state_.ir = static_cast<std::uint16_t>(ir);
