@@ -106,6 +106,7 @@ bool ControlStore::ParseMic(std::string_view text, const std::string& fileName, 
     auto entries = std::make_unique<std::array<Entry, kSize>>();
     std::vector<MicLine> lines;
     std::vector<LoadNote> notes;
+    std::size_t replaced = 0;
     const bool read = ForEachLine(text, [&](int number, std::string_view line) {
         // "AAAA WWWWWWWWWWWWCCCC"
         std::uint64_t address = 0;
@@ -117,7 +118,7 @@ bool ControlStore::ParseMic(std::string_view text, const std::string& fileName, 
             return LineError(error, fileName, number, LoadError::Kind::addressOutOfRange,
                              static_cast<unsigned>(address));
         Entry& entry = (*entries)[address];
-        if (entry.present)
+        if (entry.present && ++replaced <= kMaxNotes)
             notes.push_back({LoadNote::Kind::addressReplaced, fileName, number,
                              static_cast<unsigned>(address), entry.micLine});
         entry = Entry{true, wordAndConstant >> 16, static_cast<unsigned>(wordAndConstant & 0xFFFF), 0, 0,
@@ -130,6 +131,7 @@ bool ControlStore::ParseMic(std::string_view text, const std::string& fileName, 
     entries_ = *entries;
     micLines_ = std::move(lines);
     notes_ = std::move(notes);
+    replaced_ = replaced;
     error = LoadError{};
     return true;
 }
@@ -191,4 +193,5 @@ void ControlStore::Clear()
     entries_.fill(Entry{});
     micLines_.clear();
     notes_.clear();
+    replaced_ = 0;
 }

@@ -15,6 +15,7 @@
 #define VESSA_CONTROLSTORE_H
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@ class ControlStore {
 public:
     static constexpr unsigned kSize = 4096;
     static constexpr unsigned long long kMaxFileBytes = 64ull << 20;
+    static constexpr std::size_t kMaxNotes = 100;
 
     struct Entry {
         bool present = false;
@@ -52,8 +54,10 @@ public:
     const Entry& At(unsigned address) const { return entries_[address]; }
     bool IsPresent(unsigned address) const { return address < kSize && entries_[address].present; }
 
-    // Addresses replaced by later lines in the last parse.
+    // Addresses replaced by later lines in the last parse: the first
+    // kMaxNotes of them, and how many there were in all.
     const std::vector<LoadNote>& Notes() const { return notes_; }
+    std::size_t ReplacedCount() const { return replaced_; }
 
 private:
     // One .mic line: the listing's lines follow them one for one.
@@ -66,6 +70,7 @@ private:
     std::array<Entry, kSize> entries_{};
     std::vector<MicLine> micLines_;
     std::vector<LoadNote> notes_;
+    std::size_t replaced_ = 0;
 };
 
 #endif

@@ -47,6 +47,15 @@ TEST(MicFile, ReadsEveryLineAndNotesAReplacedAddress)
 
     ASSERT_TRUE(store.ParseMic("", "empty.mic", error));
     EXPECT_FALSE(store.At(0).present);
+    EXPECT_EQ(store.ReplacedCount(), 0u);
+
+    // A file that gives one address over and over keeps a bounded list.
+    std::string repeated;
+    for (int i = 0; i < 1000; ++i)
+        repeated += "0001 4E00009040000000\n";
+    ASSERT_TRUE(store.ParseMic(repeated, "p.mic", error));
+    EXPECT_EQ(store.ReplacedCount(), 999u);
+    EXPECT_EQ(store.Notes().size(), ControlStore::kMaxNotes);
 }
 
 TEST(MicFile, RefusesMalformedLinesByNumber)
