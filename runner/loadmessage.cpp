@@ -1,10 +1,25 @@
 #include "loadmessage.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "translation.h"
 
 namespace {
+
+// What a file that is not a regular one is, as stat tells it.
+const char* FileKind(unsigned type)
+{
+    switch (type) {
+    case S_IFIFO: return _("a FIFO");
+    case S_IFDIR: return _("a folder");
+    case S_IFCHR:
+    case S_IFBLK: return _("a device");
+    case S_IFSOCK: return _("a socket");
+    default: return _("not a file");
+    }
+}
 
 // "file:line: " or "file: ".
 std::string Where(const std::string& file, int line)
@@ -23,7 +38,7 @@ std::string LoadMessage::Describe(const LoadError& error)
     case LoadError::Kind::cannotOpen:
         return where + Format(_("cannot be opened: %s"), std::strerror(error.sysError));
     case LoadError::Kind::notRegularFile:
-        return where + _("not a regular file (a folder, FIFO or device is not read)");
+        return where + Format(_("not a regular file but %s: not read"), FileKind(error.fileType));
     case LoadError::Kind::tooLarge:
         return where + Format(_("larger than %llu bytes"), error.limit);
     case LoadError::Kind::readFailed:
@@ -35,7 +50,7 @@ std::string LoadMessage::Describe(const LoadError& error)
     case LoadError::Kind::valueOutOfRange:
         return where + _("value out of range");
     case LoadError::Kind::listingMismatch:
-        return where + Format(_("the listing does not match the program at address %03X"), error.address);
+        return where + Format(_("the listing does not match the program at address %04X"), error.address);
     }
     return where;
 }
@@ -43,5 +58,5 @@ std::string LoadMessage::Describe(const LoadError& error)
 std::string LoadMessage::Describe(const LoadNote& note)
 {
     return Where(note.file, note.line) +
-           Format(_("note: address %03X given again, replacing line %d"), note.address, note.earlierLine);
+           Format(_("note: address %04X given again, replacing line %d"), note.address, note.earlierLine);
 }
