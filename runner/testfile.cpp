@@ -157,7 +157,8 @@ bool TestFile::Parse(std::string_view text, const std::string& fileName, std::st
 {
     cases_.clear();
     line_ = 0;
-    std::size_t start = 0;
+    // The mark some editors put at the start of a UTF-8 file.
+    std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos)

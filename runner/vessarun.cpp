@@ -198,10 +198,31 @@ int VessaRun::RunOnce()
     return Finish(StopDescription::ExitCode(stop, Interrupt::Signal()));
 }
 
+bool VessaRun::ReplacesAnInput(const std::string& output) const
+{
+    struct stat target {};
+    if (stat(output.c_str(), &target) != 0)
+        return false;
+    std::vector<std::string> inputs = {options_.program, *options_.testFile,
+                                       options_.memoryFile.value_or(WithExtension(options_.program, ".mem")),
+                                       options_.mapFile.value_or(WithExtension(options_.program, ".map"))};
+    for (const std::string& input : inputs) {
+        struct stat info {};
+        if (stat(input.c_str(), &info) == 0 && info.st_dev == target.st_dev && info.st_ino == target.st_ino)
+            return true;
+    }
+    return false;
+}
+
 int VessaRun::RunTests()
 {
     TestFile file;
     std::string error;
+    // Found out before the run, so that no report replaces what it reports on.
+    if (options_.junitFile && ReplacesAnInput(*options_.junitFile)) {
+        Complain(Format(_("the JUnit report %s would replace one of the files read"), options_.junitFile->c_str()));
+        return kUsage;
+    }
     if (!file.Load(*options_.testFile, error)) {
         Complain(error);
         return kUnreadable;

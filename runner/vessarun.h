@@ -30,6 +30,8 @@ private:
     int LoadData();
     int RunOnce();
     int RunTests();
+    // Whether output is the same file as the program or another input.
+    bool ReplacesAnInput(const std::string& output) const;
     // Writes out standard output; kUnwritable if it could not be written.
     int Finish(int code);
 

@@ -150,6 +150,36 @@ TEST(TestFile, AJUnitReportThatCannotBeWrittenIsExitCode3)
     EXPECT_EQ(run.Names(), (std::vector<std::string>{"fifo.xml", "locked", "multiply.src", "multiply.test"}));
 }
 
+TEST(TestFile, AJUnitReportNeverReplacesAFileItReads)
+{
+    VessaRunProcess run;
+    run.CopyExample("multiply.src");
+    const std::string cases = "case passes\n  expect stop = halt\n";
+    run.WriteFile("multiply.test", cases);
+    for (const char* target : {"multiply.test", "multiply.src"}) {
+        SCOPED_TRACE(target);
+        const RunResult result = run.Run({"--test", "multiply.test", "--junit", target, "multiply.src"});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find("would replace one of the files read"), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(run.ReadFile("multiply.test"), cases);
+}
+
+// Files written by other systems' editors: CR LF line ends, a byte order
+// mark, names in UTF-8.
+TEST(TestFile, WindowsLineEndsAndAByteOrderMarkAreRead)
+{
+    VessaRunProcess run;
+    run.CopyExample("multiply.src");
+    run.WriteFile("t.test", "\xEF\xBB\xBF# casos\r\ncase multiplicaci\xC3\xB3n\r\n  set r1 = 3, r2 = 4\r\n"
+                            "  expect r3 = 13\r\n");
+    const RunResult result = run.Run({"--json", "--test", "t.test", "multiply.src"});
+    EXPECT_EQ(result.exitCode, 6) << result.err;
+    const auto json = FlattenJson(result.out);
+    EXPECT_EQ(json.at("cases/0/name"), "\"multiplicaci\xC3\xB3n\"");
+    EXPECT_EQ(json.at("cases/0/failures/0/actual"), "12");
+}
+
 TEST(TestFile, MalformedLinesAreNamedByFileAndLine)
 {
     struct Case {
