@@ -1,3 +1,5 @@
+#include <fcntl.h>
+
 #include <cstdio>
 #include <new>
 
@@ -7,6 +9,11 @@
 
 int main(int argc, char* argv[])
 {
+    // Started with a standard stream closed, the first file opened would
+    // take its place, and the summary would be written into a report.
+    for (int descriptor = 0; descriptor <= 2; ++descriptor)
+        if (fcntl(descriptor, F_GETFD) == -1)
+            open("/dev/null", O_RDWR);
     Translation::Setup();
     Interrupt::Install();
     try {

@@ -150,6 +150,20 @@ TEST(TestFile, AJUnitReportThatCannotBeWrittenIsExitCode3)
     EXPECT_EQ(run.Names(), (std::vector<std::string>{"fifo.xml", "locked", "multiply.src", "multiply.test"}));
 }
 
+TEST(TestFile, WithStandardOutputClosedTheJUnitReportHoldsOnlyXml)
+{
+    VessaRunProcess run;
+    run.CopyExample("multiply.src");
+    run.WriteFile("multiply.test", "case passes\n  expect stop = halt\n");
+    run.WriteFile("wrap.sh", "exec \"$@\" >&-\n");
+    run.UseProgram("/bin/sh");
+    const RunResult result =
+        run.Run({"wrap.sh", VESSA_RUN_PATH, "--test", "multiply.test", "--junit", "r.xml", "multiply.src"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(run.ReadFile("r.xml").find("passed"), std::string::npos);
+    EXPECT_EQ(std::system(("xmllint --noout '" + run.Path("r.xml") + "'").c_str()), 0);
+}
+
 TEST(TestFile, AJUnitReportNeverReplacesAFileItReads)
 {
     VessaRunProcess run;
