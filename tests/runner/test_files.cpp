@@ -26,6 +26,34 @@ TEST(Files, SourceErrorsAreTarnicsMessagesWithTheFileAndExitCode2)
     EXPECT_EQ(run.Names(), std::vector<std::string>{"bad.src"});
 }
 
+// Notes are shown, and the program still runs.
+TEST(Files, NotesOfTarnicAndOfAddressesGivenTwice)
+{
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* note;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"n.src", "program p\nnop @;\nhalt\nend\n", "n.src: Unrecognized character: (64) @\n",
+         "halt at 0001 (n.src:3) after 2 cycles"},
+        {"o.src", "program p\norg 1;\nnop;\norg 0;\nnop;\nhalt\nend\n",
+         "o.src:6: note: address 0001 is given again", "halt at 0001 (o.src:6) after 2 cycles"},
+        {"d.mic", "0000 4E00009040000000\n0000 CE00009040000000\n", "d.mic:2: note: address 0000 given again, replacing line 1",
+         "halt at 0000 after 1 cycle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        VessaRunProcess run;
+        run.WriteFile(c.file, c.text);
+        const RunResult result = run.Run({c.file});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_NE(result.err.find(c.note), std::string::npos) << result.err;
+        EXPECT_EQ(result.out.substr(0, result.out.find('\n')), c.summary);
+    }
+}
+
 TEST(Files, TarnicIsFoundBesideTheProgramFirstThenOnPath)
 {
     VessaRunProcess run;
