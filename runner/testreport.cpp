@@ -72,7 +72,7 @@ std::string TestReport::Text() const
     return text + SummaryLine();
 }
 
-std::string TestReport::Json() const
+std::string TestReport::Json(const std::string& moreMembers) const
 {
     std::string json = Format("{\"passed\": %d, \"failed\": %d, \"cases\": [", Passed(), Failed());
     for (std::size_t i = 0; i < results_.size(); ++i) {
@@ -91,7 +91,7 @@ std::string TestReport::Json() const
         }
         json += "]}";
     }
-    return json + "]}\n";
+    return json + "]" + moreMembers + "}\n";
 }
 
 std::string TestReport::Junit(const std::string& suiteName, const std::string& className) const

@@ -22,8 +22,9 @@ public:
     std::string Text() const;
     // {"passed": N, "failed": M, "cases": [{"name", "testLine" (its line in the test file), "passed", the
     // stop's members, "pc", "failures": [{"what", "relation", "expected",
-    // "actual", "line"}]}]}
-    std::string Json() const;
+    // "actual", "line"}]}]}, with more members after "cases" when given
+    // (", \"key\": value").
+    std::string Json(const std::string& moreMembers = "") const;
     // suiteName: the test file; className: the program.
     std::string Junit(const std::string& suiteName, const std::string& className) const;
 

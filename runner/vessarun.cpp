@@ -244,11 +244,10 @@ int VessaRun::RunTests()
             // report, which would look complete.
             const TestReport report(results, program_);
             if (options_.json) {
-                std::string json = report.Json();
-                json.insert(json.size() - 2, Format(", \"interrupted\": {\"name\": %s, %s}",
-                                                    JsonText::String(testCase.name).c_str(),
-                                                    StateReport::JsonStop(result.stop, result.cycles, program_).c_str()));
-                std::fputs(json.c_str(), stdout);
+                const std::string interrupted =
+                    Format(", \"interrupted\": {\"name\": %s, %s}", JsonText::String(testCase.name).c_str(),
+                           StateReport::JsonStop(result.stop, result.cycles, program_).c_str());
+                std::fputs(report.Json(interrupted).c_str(), stdout);
             } else {
                 std::fputs(report.Text().c_str(), stdout);
                 std::fputs((Format(_("interrupted in case %s: %s"), testCase.name.c_str(),

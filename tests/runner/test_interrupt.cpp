@@ -50,6 +50,21 @@ TEST(Interrupt, ATestRunReportsTheCasesDoneAndWritesNoJUnitReport)
     EXPECT_FALSE(run.Exists("r.xml"));
 }
 
+TEST(Interrupt, ATestRunAsJsonNamesTheCaseItWasRunning)
+{
+    VessaRunProcess run;
+    run.WriteFile("loop.mic", kLoop);
+    run.WriteFile("t.test", "case quick\n  set max-cycles = 10\ncase endless\n  set max-cycles = 4000000000000\n");
+    run.SignalAfter(SIGINT, 300);
+    const RunResult result = run.Run({"--json", "--test", "t.test", "loop.mic"});
+    EXPECT_EQ(result.exitCode, 130);
+    const auto json = FlattenJson(result.out);
+    EXPECT_EQ(json.at("passed"), "1");
+    EXPECT_EQ(json.at("cases/#"), "1");
+    EXPECT_EQ(json.at("interrupted/name"), "\"endless\"");
+    EXPECT_EQ(json.at("interrupted/stop"), "\"interrupted\"");
+}
+
 // While tarnic runs: it is ended, and the temporary folder goes.
 TEST(Interrupt, WhileAssemblingTarnicIsEndedAndTheTemporaryFolderRemoved)
 {
