@@ -8,8 +8,10 @@
 namespace {
 
 constexpr unsigned kStoreSize = ControlStore::kSize;
-// How many microinstructions run between two looks at the stop request.
+// How many microinstructions run between two looks at the stop request;
+// fewer when each is traced, as a trace line takes far longer.
 constexpr std::uint64_t kChunk = 1 << 16;
+constexpr std::uint64_t kTracedChunk = 1 << 8;
 
 using D = Machine::Decoded;
 
@@ -206,7 +208,8 @@ Stop Machine::RunLoop(std::uint64_t maxCycles, const std::atomic<bool>* stopRequ
             stop.address = static_cast<std::uint16_t>(pc);
             goto done;
         }
-        for (std::uint64_t left = std::min(remaining, kChunk); left != 0; --left) {
+        const std::uint64_t chunk = std::min(remaining, kObserve ? kTracedChunk : kChunk);
+        for (std::uint64_t left = chunk; left != 0; --left) {
             const Decoded& e = program[pc];
             if (__builtin_expect(e.slow != 0, 0)) {
                 if ((e.slow & Decoded::kBreakpoint) && breakpointsHonoured) {
@@ -394,7 +397,7 @@ Stop Machine::RunLoop(std::uint64_t maxCycles, const std::atomic<bool>* stopRequ
                 goto done;
             }
         }
-        remaining -= std::min(remaining, kChunk);
+        remaining -= chunk;
     }
 
 done:
