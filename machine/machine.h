@@ -34,6 +34,11 @@
 //   address-out-of-range fault at the call.
 // - Bits 45, 44 and 39 of the control word belong to no field and are not
 //   looked at.
+// - The status that flag 4 and 5 load is the ALU's, of F before a shift.
+// - Only jump, call and ret test the condition; loop, ldcount, jmap and
+//   jmpz ignore ccen and cc.
+// - A pc edited beyond 4095 is an address-out-of-range fault when the run
+//   starts, before anything runs.
 #ifndef VESSA_MACHINE_H
 #define VESSA_MACHINE_H
 
