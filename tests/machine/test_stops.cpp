@@ -194,3 +194,30 @@ TEST(Trace, EachStepListsWhatItChanged)
         }
     }
 }
+
+TEST(Stops, HaltBeforeAnEmptyAddressThenTheFault)
+{
+    MicroWord halt;
+    halt.breakpoint = 1;
+    ControlStore store;
+    store.Set(0, halt.Encode(), 0);
+    Machine machine(store);
+    EXPECT_EQ(machine.Run({}).kind, StopKind::halt);
+    const Stop stop = machine.Run({});
+    EXPECT_EQ(stop.kind, StopKind::fault);
+    EXPECT_EQ(stop.fault.kind, Fault::Kind::emptyAddress);
+    EXPECT_EQ(stop.address, 1);
+}
+
+TEST(Stops, APcBeyondTheStoreFaultsBeforeAnythingRuns)
+{
+    ControlStore store;
+    store.Set(0, MicroWord{}.Encode(), 0);
+    Machine machine(store);
+    machine.EditState().pc = 5000;
+    const Stop stop = machine.Run({});
+    EXPECT_EQ(stop.kind, StopKind::fault);
+    EXPECT_EQ(stop.fault.kind, Fault::Kind::addressOutOfRange);
+    EXPECT_EQ(stop.fault.target, 5000u);
+    EXPECT_EQ(machine.Cycles(), 0u);
+}
