@@ -10,6 +10,10 @@
 //     Stop stop = machine.Run({});        // RunLimits: cycles, interruption
 //     machine.State(); machine.Cycles();
 //
+// One thread at a time uses a machine: a window that runs it on a worker
+// thread reads the state once the run has stopped. Only the stop request
+// crosses threads.
+//
 // Every microinstruction reads the state as it was when it began and writes
 // at its end, all together. A fault writes nothing. Readings taken where the
 // machine's description leaves room:
