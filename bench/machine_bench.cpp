@@ -112,7 +112,8 @@ int main(int argc, char** argv)
     const double bareRate = steps / median(bare);
     const double runRate = steps / median(run);
     const double journalRate = steps / median(journal);
-    std::printf("%llu microinstructions per run, median of %d rounds (bare loop end %u)\n",
+    std::printf("%llu microinstructions per run, each timed from the call that starts it to its stop;\n"
+                "median of %d rounds, one core (bare loop ended at %u)\n",
                 static_cast<unsigned long long>(steps), kRounds, pc);
     std::printf("bare loop (fetch, follow next): %8.1f million/s\n", bareRate / 1e6);
     std::printf("machine, no journal:            %8.1f million/s  (%.2f of the bare loop)\n", runRate / 1e6,
