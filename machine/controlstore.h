@@ -8,9 +8,10 @@
 // order: a later line for the same address replaces the earlier one and
 // leaves a note. Anything else, an address beyond 4095, a file that is not
 // a regular file or one larger than kMaxFileBytes is refused with the
-// file and line. A listing line must match the .mic's final word and
-// constant at its address: a listing left over from an older assembly is
-// refused rather than shown against the wrong lines.
+// file and line. The listing has one line per .mic line, in the same
+// order and with the same address, word and constant: a listing left over
+// from an older assembly is refused rather than shown against the wrong
+// lines. An address takes the lines of its last .mic line.
 #ifndef VESSA_CONTROLSTORE_H
 #define VESSA_CONTROLSTORE_H
 
