@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "boundedfile.h"
 #include "loadmessage.h"
@@ -127,6 +128,32 @@ bool ParseWords(const std::string& what, unsigned address, std::string_view text
         return false;
     }
     return true;
+}
+
+// A value of field: a number, or for a status register its set flags by
+// name, "Z C" (blanks between them or not), "-" for none.
+bool ParseValue(const StateField& field, std::string_view text, unsigned& value)
+{
+    if (NumberText::ParseWord(text, field.Maximum(), value))
+        return true;
+    if (field.kind() != StateField::Kind::uflag && field.kind() != StateField::Kind::mflag)
+        return false;
+    if (text == "-") {
+        value = 0;
+        return true;
+    }
+    static const char kLetters[] = "ZNVC";
+    unsigned flags = 0;
+    for (const char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c)))
+            continue;
+        const char* letter = std::strchr(kLetters, std::toupper(static_cast<unsigned char>(c)));
+        if (c == '\0' || letter == nullptr)
+            return false;
+        flags |= 1u << (letter - kLetters);
+    }
+    value = flags;
+    return !text.empty();
 }
 
 bool ParseStop(std::string_view text, StopKind& stop)
@@ -303,7 +330,7 @@ bool TestFile::ParseSet(std::string_view text, std::string& message)
         return false;
     }
     unsigned value = 0;
-    if (!NumberText::ParseWord(item.value, field->Maximum(), value)) {
+    if (!ParseValue(*field, item.value, value)) {
         message = ValueError(item.name, item.value, field->Maximum());
         return false;
     }
@@ -379,7 +406,7 @@ bool TestFile::ParseExpect(std::string_view text, std::string& message)
             return false;
         }
         unsigned value = 0;
-        if (!NumberText::ParseWord(item.value, field->Maximum(), value)) {
+        if (!ParseValue(*field, item.value, value)) {
             message = ValueError(item.name, item.value, field->Maximum());
             return false;
         }

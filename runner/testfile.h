@@ -11,8 +11,9 @@
 // map[CODE] = ADDR, start, break, max-cycles), "expect" lines what must
 // hold at the stop (the same registers, pc, mem[ADDR] = WORD ..., stack =
 // ADDR ... or empty, stop = NAME, address, cycles with =, <= or >=).
-// Numbers are decimal or 0x hexadecimal. Anything else is refused with the
-// file and line.
+// Numbers are decimal or 0x hexadecimal; a status register's value may also
+// be its flags by name ("Z C", "-" for none). Anything else is refused with
+// the file and line.
 #ifndef VESSA_RUN_TESTFILE_H
 #define VESSA_RUN_TESTFILE_H
 

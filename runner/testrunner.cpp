@@ -4,6 +4,7 @@
 
 #include "interrupt.h"
 #include "jsontext.h"
+#include "statereport.h"
 #include "translation.h"
 
 namespace {
@@ -11,6 +12,12 @@ namespace {
 std::string Word(unsigned value)
 {
     return Format("0x%04X (%u)", value, value);
+}
+
+// A status register as the summary shows it: "9 (Z C)".
+std::string Flags(unsigned value)
+{
+    return Format("%X (%s)", value, StateReport::FlagLetters(value).c_str());
 }
 
 std::string Addresses(const std::vector<unsigned>& entries)
@@ -66,8 +73,10 @@ void TestRunner::Compare(const Expectation& expectation, const Machine& machine,
         if (actual == expectation.number)
             return;
         mismatch.what = expectation.field->Name();
-        mismatch.expected = Word(static_cast<unsigned>(expectation.number));
-        mismatch.actual = Word(actual);
+        const bool flags = expectation.field->Maximum() == 0xF;
+        mismatch.expected = flags ? Flags(static_cast<unsigned>(expectation.number))
+                                  : Word(static_cast<unsigned>(expectation.number));
+        mismatch.actual = flags ? Flags(actual) : Word(actual);
         mismatch.expectedJson = std::to_string(expectation.number);
         mismatch.actualJson = std::to_string(actual);
         break;

@@ -233,6 +233,27 @@ TEST(TestFile, MalformedLinesAreNamedByFileAndLine)
     }
 }
 
+// A status register by number or by its flags' names, shown both ways.
+TEST(TestFile, StatusRegistersByTheirFlags)
+{
+    VessaRunProcess run;
+    run.CopyExample("conditions.src");
+    run.WriteFile("t.test",
+                  "case by name\n  set r5 = 1, mflag = n v\n  expect uflag = C Z, mflag = NV\n"
+                  "case by number\n  set r5 = 1, mflag = 0x6\n  expect uflag = 9, mflag = 6\n"
+                  "case none\n  set r5 = 1\n  expect mflag = -\n"
+                  "case wrong\n  set r5 = 1\n  expect uflag = Z\n");
+    const RunResult result = run.Run({"--test", "t.test", "conditions.src"});
+    EXPECT_EQ(result.exitCode, 6);
+    EXPECT_EQ(result.out.substr(0, result.out.find("  stopped")),
+              "FAIL wrong (line 10)\n"
+              "  uflag: expected 1 (Z), got 9 (Z C)\n");
+    run.WriteFile("t.test", "case a\n  expect uflag = Q\n");
+    const RunResult bad = run.Run({"--test", "t.test", "conditions.src"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find("t.test:2: uflag = Q: a number from 0 to 15"), std::string::npos) << bad.err;
+}
+
 TEST(TestFile, StackAndStopExpectations)
 {
     VessaRunProcess run;
