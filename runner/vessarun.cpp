@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "atomicfile.h"
-#include "boundedfile.h"
 #include "interrupt.h"
 #include "jsontext.h"
 #include "loadmessage.h"

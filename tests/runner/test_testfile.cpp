@@ -126,9 +126,25 @@ TEST(TestFile, WritesAJUnitReportWhole)
               std::string::npos);
     EXPECT_NE(xml.find("stopped: halt at 0007 (multiply.src:18) after 84 cycles"), std::string::npos);
     // A well-formed document, as any JUnit reader wants it.
-    EXPECT_EQ(std::system(("xmllint --noout '" + run.Path("report.xml") + "'").c_str()), 0);
+    EXPECT_EQ(XmlProblem(xml), "");
     // No temporary file is left beside it.
     EXPECT_EQ(run.Names(), (std::vector<std::string>{"multiply.src", "multiply.test", "report.xml"}));
+}
+
+TEST(TestFile, JUnitReportEscapesWhatCaseNamesHold)
+{
+    // The checker itself refuses what it must.
+    ASSERT_NE(XmlProblem("<a>&</a>"), "");
+    ASSERT_NE(XmlProblem("<a b=\"<\"/>"), "");
+    ASSERT_NE(XmlProblem("<a><b></a>"), "");
+    VessaRunProcess run;
+    run.CopyExample("multiply.src");
+    run.WriteFile("t.test", "case less < & more \"quoted\" 'too'\n  expect r3 = 1\n");
+    const RunResult result = run.Run({"--test", "t.test", "--junit", "r.xml", "multiply.src"});
+    EXPECT_EQ(result.exitCode, 6);
+    const std::string xml = run.ReadFile("r.xml");
+    EXPECT_EQ(XmlProblem(xml), "") << xml;
+    EXPECT_NE(xml.find("name=\"less &lt; &amp; more &quot;quoted&quot; &apos;too&apos;\""), std::string::npos) << xml;
 }
 
 TEST(TestFile, AJUnitReportThatCannotBeWrittenIsExitCode3)
@@ -161,7 +177,7 @@ TEST(TestFile, WithStandardOutputClosedTheJUnitReportHoldsOnlyXml)
         run.Run({"wrap.sh", VESSA_RUN_PATH, "--test", "multiply.test", "--junit", "r.xml", "multiply.src"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(run.ReadFile("r.xml").find("passed"), std::string::npos);
-    EXPECT_EQ(std::system(("xmllint --noout '" + run.Path("r.xml") + "'").c_str()), 0);
+    EXPECT_EQ(XmlProblem(run.ReadFile("r.xml")), "");
 }
 
 TEST(TestFile, AJUnitReportNeverReplacesAFileItReads)

@@ -271,3 +271,85 @@ std::map<std::string, std::string> FlattenJson(const std::string& text)
 {
     return JsonReader(text).Read();
 }
+
+namespace {
+
+bool EntityAt(const std::string& text, std::size_t at)
+{
+    for (const char* entity : {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"})
+        if (text.compare(at, std::strlen(entity), entity) == 0)
+            return true;
+    return false;
+}
+
+bool NameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':' || c == '.';
+}
+
+}  // namespace
+
+std::string XmlProblem(const std::string& text)
+{
+    std::vector<std::string> open;
+    int roots = 0;
+    std::size_t at = 0;
+    if (text.compare(0, 5, "<?xml") == 0)
+        at = text.find("?>") == std::string::npos ? text.size() : text.find("?>") + 2;
+    while (at < text.size()) {
+        const char c = text[at];
+        if (c == '&' && !EntityAt(text, at))
+            return "a bare & at " + std::to_string(at);
+        if (c != '<') {
+            if (open.empty() && !std::isspace(static_cast<unsigned char>(c)))
+                return "text outside the root at " + std::to_string(at);
+            ++at;
+            continue;
+        }
+        const bool closing = at + 1 < text.size() && text[at + 1] == '/';
+        std::size_t i = at + (closing ? 2 : 1);
+        const std::size_t nameStart = i;
+        while (i < text.size() && NameChar(text[i]))
+            ++i;
+        const std::string name = text.substr(nameStart, i - nameStart);
+        if (name.empty())
+            return "a tag without a name at " + std::to_string(at);
+        if (closing) {
+            if (open.empty() || open.back() != name || i >= text.size() || text[i] != '>')
+                return "</" + name + "> does not close the open element";
+            open.pop_back();
+            at = i + 1;
+            continue;
+        }
+        for (;;) {
+            while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+                ++i;
+            if (i < text.size() && (text[i] == '>' || text.compare(i, 2, "/>") == 0))
+                break;
+            const std::size_t attributeStart = i;
+            while (i < text.size() && NameChar(text[i]))
+                ++i;
+            if (i == attributeStart || text.compare(i, 2, "=\"") != 0)
+                return "a malformed attribute in <" + name + ">";
+            i += 2;
+            while (i < text.size() && text[i] != '"') {
+                if (text[i] == '<' || (text[i] == '&' && !EntityAt(text, i)))
+                    return "a bare < or & in an attribute of <" + name + ">";
+                ++i;
+            }
+            if (i >= text.size())
+                return "an unfinished attribute in <" + name + ">";
+            ++i;
+        }
+        if (i >= text.size())
+            return "an unfinished tag <" + name;
+        if (open.empty())
+            ++roots;
+        if (text[i] == '>')
+            open.push_back(name);
+        at = i + (text[i] == '>' ? 1 : 2);
+    }
+    if (!open.empty())
+        return "<" + open.back() + "> is not closed";
+    return roots == 1 ? "" : "not one root element";
+}

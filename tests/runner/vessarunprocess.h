@@ -55,4 +55,9 @@ private:
 // "a/b/#" -> "2". Throws std::runtime_error on anything that is not JSON.
 std::map<std::string, std::string> FlattenJson(const std::string& text);
 
+// Whether text is a well-formed XML document with one root element (tags
+// balanced, attributes quoted, "&" only in the five entities); else the
+// reason.
+std::string XmlProblem(const std::string& text);
+
 #endif
