@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "benchwindow.h"
-#include "completion.h"
-#include "mainframe.h"
-#include "parameterhints.h"
-#include "stc.h"
+#include "assist/completion.h"
+#include "window/mainframe.h"
+#include "assist/parameterhints.h"
+#include "editing/stc.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 
-#include "app.h"
-#include "mainframe.h"
-#include "stc.h"
+#include "app/app.h"
+#include "window/mainframe.h"
+#include "editing/stc.h"
 
 wxIMPLEMENT_APP_NO_MAIN(App);
 

@@ -11,10 +11,10 @@
 #include <wx/evtloop.h>
 
 #include "benchwindow.h"
-#include "checkrunner.h"
-#include "mainframe.h"
-#include "microinstructionpanel.h"
-#include "stc.h"
+#include "check/checkrunner.h"
+#include "window/mainframe.h"
+#include "check/microinstructionpanel.h"
+#include "editing/stc.h"
 
 namespace {
 

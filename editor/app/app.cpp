@@ -1,4 +1,4 @@
-#include "app.h"
+#include "app/app.h"
 
 #include <clocale>
 #include <cstring>
@@ -12,14 +12,14 @@
 #include <wx/log.h>
 #include <wx/timer.h>
 
-#include "commandline.h"
-#include "dialogplacement.h"
-#include "fontwarmup.h"
-#include "inplacebackup.h"
-#include "mainframe.h"
-#include "programpath.h"
-#include "resources.h"
-#include "settingsstore.h"
+#include "app/commandline.h"
+#include "window/dialogplacement.h"
+#include "runtime/fontwarmup.h"
+#include "files/inplacebackup.h"
+#include "window/mainframe.h"
+#include "runtime/programpath.h"
+#include "runtime/resources.h"
+#include "runtime/settingsstore.h"
 
 namespace {
 const char* const kCatalogFolder = "Lang";

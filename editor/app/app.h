@@ -10,7 +10,7 @@
 #include <wx/intl.h>
 #include <wx/timer.h>
 
-#include "helpwindow.h"
+#include "window/helpwindow.h"
 
 class wxFrame;
 class wxHtmlHelpController;

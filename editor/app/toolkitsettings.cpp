@@ -1,4 +1,4 @@
-#include "toolkitsettings.h"
+#include "app/toolkitsettings.h"
 
 #include <cstdlib>
 #include <memory>

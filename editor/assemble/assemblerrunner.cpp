@@ -1,4 +1,4 @@
-#include "assemblerrunner.h"
+#include "assemble/assemblerrunner.h"
 
 #include <cstring>
 #include <string>
@@ -14,11 +14,11 @@
 
 #include <climits>
 
-#include "assemblingdialog.h"
-#include "boundedlines.h"
-#include "childprocess.h"
-#include "inputblocker.h"
-#include "programpath.h"
+#include "assemble/assemblingdialog.h"
+#include "assemble/boundedlines.h"
+#include "assemble/childprocess.h"
+#include "assemble/inputblocker.h"
+#include "runtime/programpath.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "assemblingdialog.h"
+#include "assemble/assemblingdialog.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>

@@ -1,4 +1,4 @@
-#include "boundedlines.h"
+#include "assemble/boundedlines.h"
 
 #include <cstring>
 

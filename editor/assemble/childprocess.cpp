@@ -1,4 +1,4 @@
-#include "childprocess.h"
+#include "assemble/childprocess.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,8 @@
-#include "errorlist.h"
+#include "assemble/errorlist.h"
 
 #include <wx/intl.h>
 
-#include "assemblerrunner.h"
+#include "assemble/assemblerrunner.h"
 
 ErrorList::ErrorList(wxWindow* parent, wxWindowID id)
     : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_VIRTUAL,

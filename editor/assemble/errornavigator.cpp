@@ -1,9 +1,9 @@
-#include "errornavigator.h"
+#include "assemble/errornavigator.h"
 
 #include <wx/listctrl.h>
 
-#include "assemblerrunner.h"
-#include "stc.h"
+#include "assemble/assemblerrunner.h"
+#include "editing/stc.h"
 
 ErrorNavigator::ErrorNavigator(wxListCtrl& list, Stc& editor) : list(list), editor(editor)
 {

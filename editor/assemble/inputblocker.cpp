@@ -1,4 +1,4 @@
-#include "inputblocker.h"
+#include "assemble/inputblocker.h"
 
 #include <wx/dialog.h>
 #include <wx/event.h>

@@ -1,4 +1,4 @@
-#include "completion.h"
+#include "assist/completion.h"
 
 #include <algorithm>
 
@@ -10,9 +10,9 @@
 #include <wx/stattext.h>
 #include <wx/stc/stc.h>
 
-#include "sourcelanguage.h"
-#include "sourcelexer.h"
-#include "sourcesymbols.h"
+#include "language/sourcelanguage.h"
+#include "editing/sourcelexer.h"
+#include "assist/sourcesymbols.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <wx/string.h>
 #include <wx/timer.h>
 
-#include "languagetable.h"
+#include "language/languagetable.h"
 
 class wxKeyEvent;
 class wxFocusEvent;

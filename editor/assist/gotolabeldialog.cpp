@@ -1,4 +1,4 @@
-#include "gotolabeldialog.h"
+#include "assist/gotolabeldialog.h"
 
 #include <wx/button.h>
 #include <wx/intl.h>
@@ -7,7 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "sourcesymbols.h"
+#include "assist/sourcesymbols.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "hoverhelp.h"
+#include "assist/hoverhelp.h"
 
 #include <cstdint>
 
 #include <wx/intl.h>
 #include <wx/stc/stc.h>
 
-#include "checkdecorator.h"
-#include "labelnavigator.h"
-#include "languagetable.h"
-#include "sourcesymbols.h"
+#include "check/checkdecorator.h"
+#include "assist/labelnavigator.h"
+#include "language/languagetable.h"
+#include "assist/sourcesymbols.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <wx/string.h>
 
-#include "dwelltip.h"
+#include "editing/dwelltip.h"
 
 class CheckDecorator;
 class wxStyledTextCtrl;

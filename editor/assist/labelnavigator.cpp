@@ -1,14 +1,14 @@
-#include "labelnavigator.h"
+#include "assist/labelnavigator.h"
 
 #include <wx/frame.h>
 #include <wx/intl.h>
 #include <wx/stc/stc.h>
 
-#include "gotolabeldialog.h"
-#include "microinstructionpanel.h"
-#include "sourcesymbols.h"
-#include "stc.h"
-#include "statusnote.h"
+#include "assist/gotolabeldialog.h"
+#include "check/microinstructionpanel.h"
+#include "assist/sourcesymbols.h"
+#include "editing/stc.h"
+#include "editing/statusnote.h"
 
 LabelNavigator::LabelNavigator(wxFrame& owner, wxStyledTextCtrl& control, AddressAt address,
                                int definition, int label)

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "sourcesymbols.h"
+#include "assist/sourcesymbols.h"
 
 class StatusNote;
 class wxCommandEvent;

@@ -1,4 +1,4 @@
-#include "parameterhints.h"
+#include "assist/parameterhints.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,8 +6,8 @@
 #include <wx/intl.h>
 #include <wx/stc/stc.h>
 
-#include "sourcelanguage.h"
-#include "sourcelexer.h"
+#include "language/sourcelanguage.h"
+#include "editing/sourcelexer.h"
 
 namespace {
 

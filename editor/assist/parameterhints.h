@@ -8,7 +8,7 @@
 
 #include <wx/string.h>
 
-#include "languagetable.h"
+#include "language/languagetable.h"
 
 class wxKeyEvent;
 class wxStyledTextCtrl;

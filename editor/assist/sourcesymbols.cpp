@@ -1,4 +1,4 @@
-#include "sourcesymbols.h"
+#include "assist/sourcesymbols.h"
 
 #include <algorithm>
 #include <limits>

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "sourcescanner.h"
+#include "language/sourcescanner.h"
 
 struct SourceSymbol {
     enum class Kind { Label, Constant };

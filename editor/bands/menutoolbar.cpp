@@ -1,4 +1,4 @@
-#include "menutoolbar.h"
+#include "bands/menutoolbar.h"
 
 #include <algorithm>
 #include <utility>

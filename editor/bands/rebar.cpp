@@ -1,11 +1,11 @@
-#include "rebar.h"
+#include "bands/rebar.h"
 
 #include <algorithm>
 
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
-#include "rebarheightevent.h"
+#include "bands/rebarheightevent.h"
 
 namespace {
 // Room for the gripper at a band's left edge.

@@ -1,6 +1,6 @@
-#include "rebarcontainer.h"
+#include "bands/rebarcontainer.h"
 
-#include "rebarheightevent.h"
+#include "bands/rebarheightevent.h"
 
 wxBEGIN_EVENT_TABLE(RebarContainer, wxPanel)
     EVT_REBAR_HEIGHT(wxID_ANY, RebarContainer::OnRebarHeight)

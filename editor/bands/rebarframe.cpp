@@ -1,4 +1,4 @@
-#include "rebarframe.h"
+#include "bands/rebarframe.h"
 
 #include <memory>
 #include <vector>
@@ -6,7 +6,7 @@
 #include <wx/accel.h>
 #include <wx/menu.h>
 
-#include "menutoolbar.h"
+#include "bands/menutoolbar.h"
 
 namespace {
 void CollectAccelerators(wxMenu* menu, std::vector<wxAcceleratorEntry>& entries)

@@ -1,4 +1,4 @@
-#include "rebarheightevent.h"
+#include "bands/rebarheightevent.h"
 
 wxDEFINE_EVENT(wxEVT_REBAR_HEIGHT, wxRebarHeightEvent);
 wxIMPLEMENT_DYNAMIC_CLASS(wxRebarHeightEvent, wxEvent);

@@ -1,4 +1,4 @@
-#include "addressmargin.h"
+#include "check/addressmargin.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 
 #include <wx/string.h>
 
-#include "listingreader.h"
+#include "check/listingreader.h"
 
 class wxSizeEvent;
 class wxStyledTextCtrl;

@@ -1,11 +1,11 @@
-#include "checkcoordinator.h"
+#include "check/checkcoordinator.h"
 
 #include <wx/intl.h>
 #include <wx/stc/stc.h>
 
-#include "checkdecorator.h"
-#include "checkreport.h"
-#include "documentcodec.h"
+#include "check/checkdecorator.h"
+#include "check/checkreport.h"
+#include "files/documentcodec.h"
 
 using State = MicroinstructionPanel::State;
 

@@ -14,10 +14,10 @@
 
 #include <wx/string.h>
 
-#include "addressmargin.h"
-#include "checkrunner.h"
-#include "listingreader.h"
-#include "microinstructionpanel.h"
+#include "check/addressmargin.h"
+#include "check/checkrunner.h"
+#include "check/listingreader.h"
+#include "check/microinstructionpanel.h"
 
 class CheckDecorator;
 class DocumentCodec;

@@ -1,4 +1,4 @@
-#include "checkdecorator.h"
+#include "check/checkdecorator.h"
 
 #include <map>
 

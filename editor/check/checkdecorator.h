@@ -12,8 +12,8 @@
 
 #include <wx/string.h>
 
-#include "checkreport.h"
-#include "dwelltip.h"
+#include "check/checkreport.h"
+#include "editing/dwelltip.h"
 
 class wxStyledTextCtrl;
 class wxStyledTextEvent;

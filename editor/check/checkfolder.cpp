@@ -1,4 +1,4 @@
-#include "checkfolder.h"
+#include "check/checkfolder.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "checkreport.h"
+#include "check/checkreport.h"
 
 #include <cstring>
 #include <set>
@@ -6,9 +6,9 @@
 
 #include <wx/intl.h>
 
-#include "assemblerrunner.h"
-#include "sourcelanguage.h"
-#include "sourcelexer.h"
+#include "assemble/assemblerrunner.h"
+#include "language/sourcelanguage.h"
+#include "editing/sourcelexer.h"
 
 namespace {
 

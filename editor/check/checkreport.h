@@ -10,7 +10,7 @@
 
 #include <wx/string.h>
 
-#include "listingreader.h"
+#include "check/listingreader.h"
 
 class CheckReport {
 public:

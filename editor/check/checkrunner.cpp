@@ -1,4 +1,4 @@
-#include "checkrunner.h"
+#include "check/checkrunner.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,8 +12,8 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-#include "assemblerrunner.h"
-#include "safefilewriter.h"
+#include "assemble/assemblerrunner.h"
+#include "files/safefilewriter.h"
 
 extern char** environ;
 

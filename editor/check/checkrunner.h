@@ -18,7 +18,7 @@
 #include <wx/string.h>
 #include <wx/timer.h>
 
-#include "checkfolder.h"
+#include "check/checkfolder.h"
 
 class CheckRunner : public wxEvtHandler {
 public:

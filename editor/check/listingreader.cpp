@@ -1,4 +1,4 @@
-#include "listingreader.h"
+#include "check/listingreader.h"
 
 #include <algorithm>
 #include <cctype>

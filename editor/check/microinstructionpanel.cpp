@@ -1,4 +1,4 @@
-#include "microinstructionpanel.h"
+#include "check/microinstructionpanel.h"
 
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "microworddecoder.h"
-#include "sourcelanguage.h"
+#include "check/microworddecoder.h"
+#include "language/sourcelanguage.h"
 
 namespace {
 const int kHeadingBorder = 3;

@@ -10,7 +10,7 @@
 
 #include <wx/panel.h>
 
-#include "listingreader.h"
+#include "check/listingreader.h"
 
 class wxListCtrl;
 class wxStaticText;

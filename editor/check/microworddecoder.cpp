@@ -1,4 +1,4 @@
-#include "microworddecoder.h"
+#include "check/microworddecoder.h"
 
 #include <cstring>
 #include <utility>

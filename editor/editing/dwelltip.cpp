@@ -1,4 +1,4 @@
-#include "dwelltip.h"
+#include "editing/dwelltip.h"
 
 #include <algorithm>
 

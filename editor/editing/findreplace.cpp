@@ -1,4 +1,4 @@
-#include "findreplace.h"
+#include "editing/findreplace.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "gotolinedialog.h"
+#include "editing/gotolinedialog.h"
 
 #include <wx/button.h>
 #include <wx/intl.h>

@@ -1,4 +1,4 @@
-#include "linenumbermargin.h"
+#include "editing/linenumbermargin.h"
 
 #include <memory>
 

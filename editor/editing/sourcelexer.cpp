@@ -1,11 +1,11 @@
-#include "sourcelexer.h"
+#include "editing/sourcelexer.h"
 
 #include <vector>
 
 #include <wx/stc/stc.h>
 
-#include "sourcelanguage.h"
-#include "sourcescanner.h"
+#include "language/sourcelanguage.h"
+#include "language/sourcescanner.h"
 
 namespace {
 

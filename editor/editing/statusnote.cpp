@@ -1,4 +1,4 @@
-#include "statusnote.h"
+#include "editing/statusnote.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "stc.h"
+#include "editing/stc.h"
 
 wxBEGIN_EVENT_TABLE(Stc, wxStyledTextCtrl)
     EVT_LEFT_DOWN(Stc::OnLeftDown)

@@ -1,4 +1,4 @@
-#include "diskchangewatch.h"
+#include "files/diskchangewatch.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "documentcodec.h"
+#include "files/documentcodec.h"
 
-#include "regularfile.h"
-#include "safefilewriter.h"
+#include "files/regularfile.h"
+#include "files/safefilewriter.h"
 
 #include <wx/intl.h>
 #include <wx/log.h>

@@ -1,4 +1,4 @@
-#include "filedroptarget.h"
+#include "files/filedroptarget.h"
 
 #include <wx/dataobj.h>
 #include <wx/stc/stc.h>

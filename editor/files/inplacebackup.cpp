@@ -1,4 +1,4 @@
-#include "inplacebackup.h"
+#include "files/inplacebackup.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -16,7 +16,7 @@
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
-#include "safefilewriter.h"
+#include "files/safefilewriter.h"
 
 namespace {
 

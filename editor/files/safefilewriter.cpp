@@ -1,4 +1,4 @@
-#include "safefilewriter.h"
+#include "files/safefilewriter.h"
 
 #include <cerrno>
 #include <climits>
@@ -13,8 +13,8 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-#include "inplacebackup.h"
-#include "regularfile.h"
+#include "files/inplacebackup.h"
+#include "files/regularfile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "languagetable.h"
+#include "language/languagetable.h"
 
 #include <cstring>
 #include <string>

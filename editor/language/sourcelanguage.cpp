@@ -1,6 +1,6 @@
-#include "sourcelanguage.h"
+#include "language/sourcelanguage.h"
 
-#include "languagetable.h"
+#include "language/languagetable.h"
 
 const std::vector<SourceLanguage::StyleColour>& SourceLanguage::Colours()
 {

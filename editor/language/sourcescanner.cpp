@@ -1,6 +1,6 @@
-#include "sourcescanner.h"
+#include "language/sourcescanner.h"
 
-#include "sourcelanguage.h"
+#include "language/sourcelanguage.h"
 
 namespace {
 

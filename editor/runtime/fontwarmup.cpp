@@ -1,4 +1,4 @@
-#include "fontwarmup.h"
+#include "runtime/fontwarmup.h"
 
 #include <initializer_list>
 #include <thread>

@@ -1,4 +1,4 @@
-#include "languagecatalogs.h"
+#include "runtime/languagecatalogs.h"
 
 #include <set>
 

@@ -1,4 +1,4 @@
-#include "languagefolder.h"
+#include "runtime/languagefolder.h"
 
 #include <wx/intl.h>
 

@@ -1,4 +1,4 @@
-#include "programpath.h"
+#include "runtime/programpath.h"
 
 #include <wx/filename.h>
 #include <wx/stdpaths.h>

@@ -1,4 +1,4 @@
-#include "resources.h"
+#include "runtime/resources.h"
 
 #include <thread>
 #include <vector>

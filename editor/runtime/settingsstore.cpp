@@ -1,4 +1,4 @@
-#include "settingsstore.h"
+#include "runtime/settingsstore.h"
 
 #include <cstdio>
 #include <vector>
@@ -13,7 +13,7 @@
 #include <wx/mstream.h>
 #include <wx/stdpaths.h>
 
-#include "regularfile.h"
+#include "files/regularfile.h"
 
 namespace {
 

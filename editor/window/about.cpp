@@ -1,4 +1,4 @@
-#include "about.h"
+#include "window/about.h"
 
 #include <wx/button.h>
 #include <wx/dcmemory.h>
@@ -10,10 +10,10 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
-#include "hyperlink.h"
-#include "languagefolder.h"
-#include "programpath.h"
-#include "resources.h"
+#include "window/hyperlink.h"
+#include "runtime/languagefolder.h"
+#include "runtime/programpath.h"
+#include "runtime/resources.h"
 
 // Credits are build settings (see the KESTREL_* cache variables); empty
 // ones mean the built-in credits.

@@ -1,4 +1,4 @@
-#include "dialogplacement.h"
+#include "window/dialogplacement.h"
 
 #include <gtk/gtk.h>
 

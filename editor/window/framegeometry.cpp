@@ -1,4 +1,4 @@
-#include "framegeometry.h"
+#include "window/framegeometry.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "frameplacement.h"
+#include "window/frameplacement.h"
 
 #include <gtk/gtk.h>
 
 #include <wx/config.h>
 #include <wx/toplevel.h>
 
-#include "framegeometry.h"
+#include "window/framegeometry.h"
 
 namespace {
 // How long and how often a restored geometry is pressed on the window

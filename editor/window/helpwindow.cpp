@@ -1,4 +1,4 @@
-#include "helpwindow.h"
+#include "window/helpwindow.h"
 
 #include <wx/config.h>
 #include <wx/display.h>
@@ -12,11 +12,11 @@
 #include <wx/splitter.h>
 #include <wx/treectrl.h>
 
-#include "framegeometry.h"
-#include "frameplacement.h"
-#include "languagefolder.h"
-#include "programpath.h"
-#include "settingsstore.h"
+#include "window/framegeometry.h"
+#include "window/frameplacement.h"
+#include "runtime/languagefolder.h"
+#include "runtime/programpath.h"
+#include "runtime/settingsstore.h"
 
 namespace {
 const char* const kHelpBook = "kestrel.htb";

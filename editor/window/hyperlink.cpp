@@ -1,4 +1,4 @@
-#include "hyperlink.h"
+#include "window/hyperlink.h"
 
 #include <wx/clipbrd.h>
 #include <wx/cmdline.h>

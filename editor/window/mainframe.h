@@ -9,11 +9,11 @@
 
 #include <wx/filehistory.h>
 
-#include "diskchangewatch.h"
-#include "documentcodec.h"
-#include "frameplacement.h"
-#include "panesizes.h"
-#include "rebarframe.h"
+#include "files/diskchangewatch.h"
+#include "files/documentcodec.h"
+#include "window/frameplacement.h"
+#include "window/panesizes.h"
+#include "bands/rebarframe.h"
 
 class AssemblerRunner;
 class Completion;

@@ -1,8 +1,8 @@
-#include "panesizes.h"
+#include "window/panesizes.h"
 
 #include <wx/config.h>
 
-#include "sharesplitter.h"
+#include "window/sharesplitter.h"
 
 void PaneSizes::Read(wxConfigBase& config, const wxString& group)
 {

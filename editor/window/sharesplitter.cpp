@@ -1,4 +1,4 @@
-#include "sharesplitter.h"
+#include "window/sharesplitter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "mainframe.h"
-#include "menutoolbar.h"
+#include "window/mainframe.h"
+#include "bands/menutoolbar.h"
 
 #include <cstdio>
 #include <cstdlib>

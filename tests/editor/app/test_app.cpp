@@ -12,12 +12,12 @@
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
-#include "app.h"
+#include "app/app.h"
 #include "guitest.h"
 #include "kestrelprocess.h"
 #include "logcapture.h"
-#include "programpath.h"
-#include "resources.h"
+#include "runtime/programpath.h"
+#include "runtime/resources.h"
 
 TEST(AppTest, SettingsLiveInTheXdgConfigFolderUnderTheProgramsName)
 {

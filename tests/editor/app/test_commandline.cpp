@@ -14,11 +14,11 @@
 #include <wx/log.h>
 #include <wx/uiaction.h>
 
-#include "commandline.h"
+#include "app/commandline.h"
 #include "guitest.h"
 #include "logcapture.h"
-#include "mainframe.h"
-#include "stc.h"
+#include "window/mainframe.h"
+#include "editing/stc.h"
 #include "testdialogs.h"
 
 namespace {

@@ -20,7 +20,7 @@
 
 #include "guitest.h"
 #include "kestrelprocess.h"
-#include "toolkitsettings.h"
+#include "app/toolkitsettings.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include <functional>
 
 #include "guitest.h"
-#include "errorlist.h"
-#include "mainframe.h"
-#include "assemblingdialog.h"
-#include "assemblerrunner.h"
-#include "filedroptarget.h"
-#include "stc.h"
+#include "assemble/errorlist.h"
+#include "window/mainframe.h"
+#include "assemble/assemblingdialog.h"
+#include "assemble/assemblerrunner.h"
+#include "files/filedroptarget.h"
+#include "editing/stc.h"
 #include "testdialogs.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 
-#include "assemblerrunner.h"
-#include "assemblingdialog.h"
+#include "assemble/assemblerrunner.h"
+#include "assemble/assemblingdialog.h"
 #include "guitest.h"
 #include "processprobe.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "boundedlines.h"
+#include "assemble/boundedlines.h"
 
 namespace {
 

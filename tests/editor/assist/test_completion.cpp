@@ -7,7 +7,7 @@
 #include <wx/arrstr.h>
 #include <wx/popupwin.h>
 
-#include "completion.h"
+#include "assist/completion.h"
 #include "spanishlocale.h"
 
 namespace {

@@ -6,16 +6,16 @@
 
 #include <wx/uiaction.h>
 
-#include "checkdecorator.h"
-#include "dwelltip.h"
-#include "errorlist.h"
+#include "check/checkdecorator.h"
+#include "editing/dwelltip.h"
+#include "assemble/errorlist.h"
 #include "guitest.h"
-#include "hoverhelp.h"
-#include "languagetable.h"
-#include "mainframe.h"
-#include "microinstructionpanel.h"
+#include "assist/hoverhelp.h"
+#include "language/languagetable.h"
+#include "window/mainframe.h"
+#include "check/microinstructionpanel.h"
 #include "spanishlocale.h"
-#include "stc.h"
+#include "editing/stc.h"
 
 namespace {
 

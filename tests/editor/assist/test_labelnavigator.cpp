@@ -8,13 +8,13 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "gotolabeldialog.h"
+#include "assist/gotolabeldialog.h"
 #include "guitest.h"
-#include "mainframe.h"
-#include "menutoolbar.h"
-#include "microinstructionpanel.h"
+#include "window/mainframe.h"
+#include "bands/menutoolbar.h"
+#include "check/microinstructionpanel.h"
 #include "spanishlocale.h"
-#include "stc.h"
+#include "editing/stc.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // where one goes, closed by ")", Escape or leaving the parentheses.
 #include "documenttest.h"
 
-#include "parameterhints.h"
+#include "assist/parameterhints.h"
 #include "spanishlocale.h"
 
 class ParameterHintsTest : public DocumentTest {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "sourcesymbols.h"
+#include "assist/sourcesymbols.h"
 
 namespace {
 

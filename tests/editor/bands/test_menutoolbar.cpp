@@ -15,13 +15,13 @@
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
-#include "addressmargin.h"
+#include "check/addressmargin.h"
 #include "guitest.h"
-#include "microinstructionpanel.h"
+#include "check/microinstructionpanel.h"
 #include "spanishlocale.h"
-#include "mainframe.h"
-#include "menutoolbar.h"
-#include "stc.h"
+#include "window/mainframe.h"
+#include "bands/menutoolbar.h"
+#include "editing/stc.h"
 
 namespace {
 enum { FILE_MENU, EDIT_MENU, ASSEMBLER_MENU, LANGUAGE_MENU, HELP_MENU };

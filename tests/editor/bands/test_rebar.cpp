@@ -7,11 +7,11 @@
 #include <wx/uiaction.h>
 
 #include "guitest.h"
-#include "mainframe.h"
-#include "rebar.h"
-#include "rebarcontainer.h"
-#include "rebarheightevent.h"
-#include "stc.h"
+#include "window/mainframe.h"
+#include "bands/rebar.h"
+#include "bands/rebarcontainer.h"
+#include "bands/rebarheightevent.h"
+#include "editing/stc.h"
 
 namespace {
 // A frame holding only a container with a rebar, as the main window does.

@@ -9,12 +9,12 @@
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
-#include "addressmargin.h"
-#include "checkcoordinator.h"
+#include "check/addressmargin.h"
+#include "check/checkcoordinator.h"
 #include "guitest.h"
-#include "mainframe.h"
-#include "microinstructionpanel.h"
-#include "stc.h"
+#include "window/mainframe.h"
+#include "check/microinstructionpanel.h"
+#include "editing/stc.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
-#include "checkfolder.h"
-#include "checkrunner.h"
+#include "check/checkfolder.h"
+#include "check/checkrunner.h"
 #include "guitest.h"
 #include "kestrelprocess.h"
 

@@ -3,7 +3,7 @@
 // characters found exactly where the scanner finds them.
 #include <gtest/gtest.h>
 
-#include "checkreport.h"
+#include "check/checkreport.h"
 
 namespace {
 std::string Range(const std::string& text, const CheckReport::Diagnostic& d)

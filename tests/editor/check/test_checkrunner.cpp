@@ -12,7 +12,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
-#include "checkrunner.h"
+#include "check/checkrunner.h"
 #include "guitest.h"
 #include "processprobe.h"
 

@@ -14,13 +14,13 @@
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
-#include "checkdecorator.h"
-#include "checkrunner.h"
+#include "check/checkdecorator.h"
+#include "check/checkrunner.h"
 #include "guitest.h"
-#include "errorlist.h"
-#include "mainframe.h"
-#include "microinstructionpanel.h"
-#include "stc.h"
+#include "assemble/errorlist.h"
+#include "window/mainframe.h"
+#include "check/microinstructionpanel.h"
+#include "editing/stc.h"
 
 namespace {
 

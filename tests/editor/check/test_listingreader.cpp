@@ -9,7 +9,7 @@
 #include <wx/filename.h>
 
 #include "guitest.h"
-#include "listingreader.h"
+#include "check/listingreader.h"
 
 TEST(ListingReaderTest, ReadsEntriesAndSkipsCommentLines)
 {

@@ -2,7 +2,7 @@
 // microinstructions: directives and comments do not count.
 #include <gtest/gtest.h>
 
-#include "microinstructionpanel.h"
+#include "check/microinstructionpanel.h"
 
 TEST(MicroinstructionPanelTest, StatementIndexCountsOnlyInstructionsBeforeTheCaret)
 {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "microworddecoder.h"
+#include "check/microworddecoder.h"
 
 namespace {
 

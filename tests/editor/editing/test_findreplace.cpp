@@ -14,10 +14,10 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "findreplace.h"
+#include "editing/findreplace.h"
 #include "guitest.h"
-#include "mainframe.h"
-#include "stc.h"
+#include "window/mainframe.h"
+#include "editing/stc.h"
 #include "testdialogs.h"
 
 namespace {

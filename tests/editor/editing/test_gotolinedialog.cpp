@@ -9,11 +9,11 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "gotolinedialog.h"
+#include "editing/gotolinedialog.h"
 #include "guitest.h"
-#include "mainframe.h"
-#include "menutoolbar.h"
-#include "stc.h"
+#include "window/mainframe.h"
+#include "bands/menutoolbar.h"
+#include "editing/stc.h"
 
 namespace {
 

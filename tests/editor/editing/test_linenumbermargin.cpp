@@ -7,9 +7,9 @@
 #include <wx/dcmemory.h>
 
 #include "guitest.h"
-#include "linenumbermargin.h"
-#include "mainframe.h"
-#include "stc.h"
+#include "editing/linenumbermargin.h"
+#include "window/mainframe.h"
+#include "editing/stc.h"
 
 namespace {
 

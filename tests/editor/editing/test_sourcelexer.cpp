@@ -8,10 +8,10 @@
 #include <wx/uiaction.h>
 
 #include "guitest.h"
-#include "mainframe.h"
-#include "sourcelanguage.h"
-#include "sourcelexer.h"
-#include "stc.h"
+#include "window/mainframe.h"
+#include "language/sourcelanguage.h"
+#include "editing/sourcelexer.h"
+#include "editing/stc.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <wx/uiaction.h>
 
 #include "guitest.h"
-#include "stc.h"
+#include "editing/stc.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 
-#include "documentcodec.h"
+#include "files/documentcodec.h"
 #include "guitest.h"
 #include "logcapture.h"
-#include "stc.h"
+#include "editing/stc.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <wx/utils.h>
 
 #include "guitest.h"
-#include "errorlist.h"
-#include "mainframe.h"
-#include "stc.h"
+#include "assemble/errorlist.h"
+#include "window/mainframe.h"
+#include "editing/stc.h"
 #include "testdialogs.h"
 
 namespace {

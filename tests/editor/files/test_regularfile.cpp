@@ -8,11 +8,11 @@
 
 #include <wx/stopwatch.h>
 
-#include "documentcodec.h"
+#include "files/documentcodec.h"
 #include "documenttest.h"
 #include "fifounblocker.h"
 #include "logcapture.h"
-#include "regularfile.h"
+#include "files/regularfile.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include <wx/dir.h>
 
 #include "documenttest.h"
-#include "inplacebackup.h"
+#include "files/inplacebackup.h"
 #include "kestrelprocess.h"
 #include "logcapture.h"
-#include "safefilewriter.h"
+#include "files/safefilewriter.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "languagetable.h"
-#include "sourcelanguage.h"
-#include "sourcelexer.h"
+#include "language/languagetable.h"
+#include "language/sourcelanguage.h"
+#include "editing/sourcelexer.h"
 #include "spanishlocale.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include <wx/filename.h>
 #include <wx/statusbr.h>
 
-#include "fontwarmup.h"
+#include "runtime/fontwarmup.h"
 #include "guitest.h"
 #include "kestrelprocess.h"
-#include "mainframe.h"
-#include "stc.h"
+#include "window/mainframe.h"
+#include "editing/stc.h"
 
 namespace {
 

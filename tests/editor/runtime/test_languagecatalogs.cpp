@@ -9,7 +9,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
-#include "languagecatalogs.h"
+#include "runtime/languagecatalogs.h"
 
 namespace {
 

@@ -17,13 +17,13 @@
 #include <wx/html/helpctrl.h>
 #include <wx/uiaction.h>
 
-#include "app.h"
+#include "app/app.h"
 #include "fifounblocker.h"
 #include "guitest.h"
 #include "kestrelprocess.h"
 #include "logcapture.h"
-#include "mainframe.h"
-#include "settingsstore.h"
+#include "window/mainframe.h"
+#include "runtime/settingsstore.h"
 #include "testdialogs.h"
 
 namespace {

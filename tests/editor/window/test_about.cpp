@@ -17,13 +17,13 @@
 #include <wx/log.h>
 #include <wx/uiaction.h>
 
-#include "about.h"
-#include "app.h"
+#include "window/about.h"
+#include "app/app.h"
 #include "guitest.h"
 #include "spanishlocale.h"
-#include "hyperlink.h"
-#include "mainframe.h"
-#include "programpath.h"
+#include "window/hyperlink.h"
+#include "window/mainframe.h"
+#include "runtime/programpath.h"
 
 namespace {
 

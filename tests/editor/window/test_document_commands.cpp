@@ -17,8 +17,8 @@
 
 #include "guitest.h"
 #include "logcapture.h"
-#include "mainframe.h"
-#include "stc.h"
+#include "window/mainframe.h"
+#include "editing/stc.h"
 #include "testdialogs.h"
 
 namespace {

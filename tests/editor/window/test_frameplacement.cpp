@@ -17,10 +17,10 @@
 #include <wx/filename.h>
 #include <wx/uiaction.h>
 
-#include "framegeometry.h"
+#include "window/framegeometry.h"
 #include "guitest.h"
 #include "kestrelprocess.h"
-#include "mainframe.h"
+#include "window/mainframe.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
-#include "app.h"
+#include "app/app.h"
 #include "guitest.h"
-#include "helpwindow.h"
-#include "mainframe.h"
-#include "settingsstore.h"
+#include "window/helpwindow.h"
+#include "window/mainframe.h"
+#include "runtime/settingsstore.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <wx/utils.h>
 
 #include "guitest.h"
-#include "hyperlink.h"
+#include "window/hyperlink.h"
 #include "testdialogs.h"
 
 namespace {

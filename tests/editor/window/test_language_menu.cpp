@@ -11,11 +11,11 @@
 #include <wx/intl.h>
 #include <wx/menu.h>
 
-#include "app.h"
+#include "app/app.h"
 #include "guitest.h"
-#include "mainframe.h"
-#include "programpath.h"
-#include "stc.h"
+#include "window/mainframe.h"
+#include "runtime/programpath.h"
+#include "editing/stc.h"
 #include "testdialogs.h"
 
 namespace {

@@ -34,14 +34,14 @@
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
-#include "app.h"
+#include "app/app.h"
 #include "guitest.h"
-#include "errorlist.h"
-#include "mainframe.h"
-#include "microinstructionpanel.h"
-#include "rebar.h"
+#include "assemble/errorlist.h"
+#include "window/mainframe.h"
+#include "check/microinstructionpanel.h"
+#include "bands/rebar.h"
 #include "spanishlocale.h"
-#include "stc.h"
+#include "editing/stc.h"
 
 namespace {
 class MainFrameTest : public ::testing::Test {
