@@ -101,7 +101,7 @@ BenchWindow::BenchWindow(char** argv, const char* sourcePath, const char* assemb
     loop = std::make_unique<wxEventLoop>();
     activator = std::make_unique<wxEventLoopActivator>(loop.get());
 
-    frame = new MainFrame(nullptr);
+    frame = new MainFrame(nullptr, wxGetApp().GetHelp(), wxGetApp().GetLanguage());
     if (assembler)
         frame->SetAssemblerProgram(assembler);
     frame->Show();

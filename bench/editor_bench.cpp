@@ -77,7 +77,7 @@ double Median(std::vector<double> values)
 MainFrame* StartKestrel(double& seconds)
 {
     wxStopWatch clock;
-    MainFrame* frame = new MainFrame(nullptr);
+    MainFrame* frame = new MainFrame(nullptr, wxGetApp().GetHelp(), wxGetApp().GetLanguage());
     frame->Update();
     seconds = clock.TimeInMicro().ToDouble() / 1e6;
     WaitUntil([&] { return frame->IsShownOnScreen(); });

@@ -43,7 +43,7 @@ bool App::OnInit()
     // to hide the fonts and the decoding.
     FontWarmup::Start();
     StartDecodingResources();
-    MainFrame* frame = new MainFrame(nullptr);
+    MainFrame* frame = new MainFrame(nullptr, help, GetLanguage());
     frame->Show(true);
     HoldMessagesUntilPlaced(frame);
     SettingsStore::ReportSetAside();
@@ -154,16 +154,6 @@ void App::PrepareRuntime()
 void App::LoadHelpBook(int language)
 {
     help.SetLanguage(language);
-}
-
-void App::ShowHelp(wxWindow* over)
-{
-    help.Display(over);
-}
-
-void App::CloseHelp()
-{
-    help.Close();
 }
 
 void App::TranslateToolkitTexts(int language)

@@ -28,9 +28,8 @@ public:
     // The help book, read on first use.
     wxHtmlHelpController* GetHelpController() { return help.Controller(); }
     bool IsHelpLoaded() const { return help.IsLoaded(); }
-    // Opens the help window centred on over, the main window.
-    void ShowHelp(wxWindow* over);
-    void CloseHelp();
+    // The help window, which the main window opens and closes.
+    HelpWindow& GetHelp() { return help; }
 
     // Answers --help, --version and a wrong command line on the terminal
     // before the toolkit opens the display; returns the exit code, or -1

@@ -16,12 +16,12 @@
 #include <wx/toolbar.h>
 
 #include "window/about.h"
-#include "app/app.h"
 #include "assemble/assemblerrunner.h"
 #include "files/filedroptarget.h"
 #include "editing/findreplace.h"
 #include "runtime/fontwarmup.h"
 #include "window/framegeometry.h"
+#include "window/helpwindow.h"
 #include "editing/gotolinedialog.h"
 #include "assemble/errorlist.h"
 #include "assemble/errornavigator.h"
@@ -97,9 +97,11 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxRebarFrame)
     EVT_REBAR_HEIGHT(wxID_ANY, MainFrame::OnRebarHeight)
 wxEND_EVENT_TABLE()
 
-MainFrame::MainFrame(wxWindow* parent)
+MainFrame::MainFrame(wxWindow* parent, HelpWindow& helpWindow, int interfaceLanguage)
     : wxRebarFrame(parent, wxID_ANY, _("Kestrel"), wxDefaultPosition, FrameGeometry::DefaultSize(),
                    wxDEFAULT_FRAME_STYLE, "rebarframe"),
+      help(helpWindow),
+      language(interfaceLanguage),
       fileHistory(9, wxID_FILE1),
       placement(*this)
 {
@@ -168,7 +170,7 @@ MainFrame::~MainFrame()
 {
     // The help window is a top-level window of its own; it goes with us, so
     // that closing the main window still ends the program.
-    wxGetApp().CloseHelp();
+    help.Close();
 }
 
 wxMenuBar* MainFrame::CreateMenus()
@@ -331,11 +333,10 @@ void MainFrame::BuildLanguageMenu(wxMenu* menu)
     wxArrayString names;
     EnumerateLanguages(GetDataDir(), names, languageIds);
     // Language names stay as the toolkit gives them, untranslated.
-    const int current = wxGetApp().GetLanguage();
     for (size_t i = 0; i < names.size(); ++i) {
         const int id = ID_LANGUAGE_FIRST + static_cast<int>(i);
         menu->AppendRadioItem(id, names[i]);
-        if (languageIds[i] == current)
+        if (languageIds[i] == language)
             menu->Check(id, true);
     }
 }
@@ -835,7 +836,7 @@ void MainFrame::OnLanguage(wxCommandEvent& event)
 
 void MainFrame::OnHelp(wxCommandEvent&)
 {
-    wxGetApp().ShowHelp(this);
+    help.Display(this);
 }
 
 void MainFrame::OnAbout(wxCommandEvent&)

@@ -37,6 +37,7 @@ class ShareSplitter;
 class MicroinstructionPanel;
 class RebarContainer;
 class Stc;
+class HelpWindow;
 
 enum {
     ID_EDITOR = 100,
@@ -63,7 +64,9 @@ enum {
 
 class MainFrame : public wxRebarFrame {
 public:
-    explicit MainFrame(wxWindow* parent);
+    // help is the program's help window, which the frame opens and closes;
+    // language is the interface language (a wxLanguage) the program runs in.
+    MainFrame(wxWindow* parent, HelpWindow& help, int language);
     ~MainFrame() override;
 
     void RestoreFramePosition(const wxString& group);
@@ -151,6 +154,8 @@ private:
     void OnIconize(wxIconizeEvent& event);
     void OnRebarHeight(wxRebarHeightEvent& event);
 
+    HelpWindow& help;
+    const int language;
     wxRebar* rebar = nullptr;
     wxPanel* clientPanel = nullptr;
     RebarContainer* bandContainer = nullptr;

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "guitest.h"
+#include "app/app.h"
 #include "assemble/errorlist.h"
 #include "window/mainframe.h"
 #include "assemble/assemblingdialog.h"
@@ -96,7 +97,7 @@ protected:
         folder = wxFileName::CreateTempFileName("kestrel-assemble");
         wxRemoveFile(folder);
         wxMkdir(folder);
-        frame = new MainFrame(nullptr);
+        frame = new MainFrame(nullptr, wxGetApp().GetHelp(), wxGetApp().GetLanguage());
         frame->Show();
         WaitFor([&] { return frame->IsShownOnScreen(); });
         PumpEvents(200);

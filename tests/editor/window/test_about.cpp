@@ -249,7 +249,7 @@ TEST(AboutBox, IsTranslatedExceptForNamesAndAddress)
 
 TEST(AboutCommand, ShowsTheBoxModallyUntilOkIsClicked)
 {
-    MainFrame* frame = new MainFrame(nullptr);
+    MainFrame* frame = new MainFrame(nullptr, wxGetApp().GetHelp(), wxGetApp().GetLanguage());
     frame->Show();
     // Away from the middle of the screen, where a box lands by chance.
     const wxRect placed(520, 380, 640, 480);

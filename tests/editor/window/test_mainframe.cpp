@@ -444,7 +444,7 @@ TEST_F(MainFrameTest, MinimisedWindowStoresNoGeometryAndOpensMinimised)
         EXPECT_EQ(config->ReadLong(wxString("MainFrame/") + key, -2), -1) << key;
     EXPECT_TRUE(config->ReadBool("MainFrame/IsIconized", false));
 
-    frame = new MainFrame(nullptr);
+    frame = new MainFrame(nullptr, wxGetApp().GetHelp(), wxGetApp().GetLanguage());
     EXPECT_TRUE(WaitFor([&] { return frame->IsIconized(); }, 5000));
     // Restoring lays the window out again.
     frame->Iconize(false);
