@@ -13,7 +13,7 @@
 #include <wx/log.h>
 
 #include "assemble/assemblerrunner.h"
-#include "files/safefilewriter.h"
+#include "files/durablewrite.h"
 
 extern char** environ;
 
@@ -62,7 +62,7 @@ int WriteFile(const wxString& path, const std::string& bytes)
     const int fd = open(path.fn_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;
-    int error = SafeFileWriter::WriteAll(fd, bytes) ? 0 : errno;
+    int error = DurableWrite::WriteAll(fd, bytes) ? 0 : errno;
     if (close(fd) != 0 && error == 0)
         error = errno;
     return error;

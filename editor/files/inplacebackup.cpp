@@ -16,7 +16,7 @@
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
-#include "files/safefilewriter.h"
+#include "files/durablewrite.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ long long CopyFrom(int from, off_t offset, int to)
             return -1;
         if (n == 0)
             return copied;
-        if (!SafeFileWriter::WriteAll(to, buffer.data(), static_cast<std::size_t>(n)))
+        if (!DurableWrite::WriteAll(to, buffer.data(), static_cast<std::size_t>(n)))
             return -1;
         copied += n;
     }
@@ -109,7 +109,7 @@ bool InPlaceBackup::Keep(int fd, const std::string& path, wxString& error)
     // sees it as left over while this one is still writing.
     flock(copy, LOCK_EX);
     const std::string header = kMagic + std::to_string(path.size()) + "\n" + path + "\n";
-    bool ok = SafeFileWriter::WriteAll(copy, header.data(), header.size()) && CopyFrom(fd, 0, copy) >= 0 &&
+    bool ok = DurableWrite::WriteAll(copy, header.data(), header.size()) && CopyFrom(fd, 0, copy) >= 0 &&
               fsync(copy) == 0;
     const int reason = errno;
     const std::string final = partial.substr(0, partial.size() - (sizeof kPartial - 1)) + kFinal;
@@ -122,7 +122,7 @@ bool InPlaceBackup::Keep(int fd, const std::string& path, wxString& error)
                                  wxSysErrorMsgStr(reason));
         return false;
     }
-    SafeFileWriter::SyncFolder(std::string(folder.fn_str()));
+    DurableWrite::SyncFolder(std::string(folder.fn_str()));
     copyPath = final;
     lock = copy;
     return true;

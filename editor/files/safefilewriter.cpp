@@ -13,6 +13,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "files/durablewrite.h"
 #include "files/inplacebackup.h"
 #include "files/regularfile.h"
 
@@ -73,36 +74,6 @@ void CopyAttributes(const std::string& from, int to)
 
 } // namespace
 
-bool SafeFileWriter::WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool SafeFileWriter::WriteAll(int fd, const std::string& bytes)
-{
-    return WriteAll(fd, bytes.data(), bytes.size());
-}
-
-void SafeFileWriter::SyncFolder(const std::string& folder)
-{
-    // Makes a rename in it durable; a folder that cannot be opened or
-    // synced still holds the complete new file.
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
-}
-
 std::string SafeFileWriter::ResolveLinks(const std::string& path)
 {
     std::string current = path;
@@ -160,7 +131,7 @@ bool SafeFileWriter::Write(const wxString& path, const std::string& bytes, wxStr
     if (exists)
         CopyAttributes(target, fd);
 
-    bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
+    bool ok = DurableWrite::WriteAll(fd, bytes) && fsync(fd) == 0;
     int reason = errno;
     if (close(fd) != 0 && ok) {
         ok = false;
@@ -175,7 +146,7 @@ bool SafeFileWriter::Write(const wxString& path, const std::string& bytes, wxStr
         error = Reason(reason);
         return false;
     }
-    SyncFolder(FolderOf(target));
+    DurableWrite::SyncFolder(FolderOf(target));
     return true;
 }
 
@@ -213,7 +184,7 @@ bool SafeFileWriter::WriteInPlace(const std::string& path, const std::string& by
             return false;
         }
     }
-    bool ok = WriteAll(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+    bool ok = DurableWrite::WriteAll(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
               fsync(fd) == 0;
     const int reason = errno;
     if (ok) {

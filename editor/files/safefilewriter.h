@@ -9,7 +9,6 @@
 #ifndef KESTREL_SAFEFILEWRITER_H
 #define KESTREL_SAFEFILEWRITER_H
 
-#include <cstddef>
 #include <string>
 
 #include <sys/types.h>
@@ -24,13 +23,6 @@ public:
 
     // The file that path finally names after following symbolic links.
     static std::string ResolveLinks(const std::string& path);
-
-    // Writes all of data to fd, going on after interruptions; false on an
-    // error (errno tells which).
-    static bool WriteAll(int fd, const char* data, std::size_t size);
-    static bool WriteAll(int fd, const std::string& bytes);
-    // Syncs a folder, so that a file renamed or created in it stays.
-    static void SyncFolder(const std::string& folder);
 
 private:
     static wxString NotRegular(mode_t mode);
