@@ -15,6 +15,7 @@
 #include "app/commandline.h"
 #include "window/dialogplacement.h"
 #include "runtime/fontwarmup.h"
+#include "runtime/languagecatalogs.h"
 #include "files/inplacebackup.h"
 #include "window/mainframe.h"
 #include "runtime/programpath.h"
@@ -22,7 +23,6 @@
 #include "runtime/settingsstore.h"
 
 namespace {
-const char* const kCatalogFolder = "Lang";
 const int kMessageHoldMs = 2000;
 }
 
@@ -182,7 +182,7 @@ std::unique_ptr<wxLocale> App::InitLocale(int language)
     // The texts are written in English: English needs no catalog, and the
     // toolkit's search for a system locale to go with it costs the start
     // more than anything else of ours.
-    wxLocale::AddCatalogLookupPathPrefix(GetDataDir() + "/" + kCatalogFolder);
+    wxLocale::AddCatalogLookupPathPrefix(LanguagesFolder(GetDataDir()));
     if (language == wxLANGUAGE_ENGLISH)
         return nullptr;
     // Without the system locale for the language, wxLocale warns in a modal

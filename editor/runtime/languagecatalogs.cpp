@@ -11,7 +11,7 @@ namespace {
 bool CatalogExists(const wxString& dataDir, const wxString& canonicalName,
                    const wxString& catalog)
 {
-    return wxFileName(dataDir + "/Lang/" + canonicalName + "/" + catalog).FileExists();
+    return wxFileName(LanguagesFolder(dataDir) + "/" + canonicalName + "/" + catalog).FileExists();
 }
 
 // The folders below Lang/: one look at the folder instead of two file
@@ -20,7 +20,7 @@ bool CatalogExists(const wxString& dataDir, const wxString& canonicalName,
 std::set<wxString> LanguageFolders(const wxString& dataDir)
 {
     std::set<wxString> names;
-    const wxString path = dataDir + "/Lang";
+    const wxString path = LanguagesFolder(dataDir);
     if (!wxFileName::DirExists(path))
         return names;
     wxDir dir(path);
@@ -32,6 +32,11 @@ std::set<wxString> LanguageFolders(const wxString& dataDir)
 }
 
 } // namespace
+
+wxString LanguagesFolder(const wxString& dataDir)
+{
+    return dataDir + "/Lang";
+}
 
 bool HasLanguageCatalogs(const wxString& dataDir, const wxString& canonicalName)
 {

@@ -12,6 +12,10 @@
 // "English" entry is one of them.
 enum { kMaxLanguageEntries = 151 };
 
+// The folder below dataDir that holds a folder per interface language, with
+// its catalogs and its help book.
+wxString LanguagesFolder(const wxString& dataDir);
+
 // True when Lang/<canonicalName>/ below dataDir holds both catalogs,
 // "messages.mo" and "wxstd.mo", as regular files.
 bool HasLanguageCatalogs(const wxString& dataDir, const wxString& canonicalName);

@@ -14,13 +14,13 @@
 
 #include "window/framegeometry.h"
 #include "window/frameplacement.h"
+#include "runtime/languagecatalogs.h"
 #include "runtime/languagefolder.h"
 #include "runtime/programpath.h"
 #include "runtime/settingsstore.h"
 
 namespace {
 const char* const kHelpBook = "kestrel.htb";
-const char* const kCatalogFolder = "Lang";
 const char* const kHelpSettings = "Kestrel-help.conf";
 const char* const kGeometryGroup = "HelpWindow";
 
@@ -28,7 +28,7 @@ wxFileName BookFor(int language)
 {
     // A translated book lives with the language's catalogs.
     const wxFileName translated =
-        FindInLanguageFolder(GetDataDir() + "/" + kCatalogFolder, language, kHelpBook);
+        FindInLanguageFolder(LanguagesFolder(GetDataDir()), language, kHelpBook);
     if (translated.IsOk())
         return translated;
     return wxFileName(GetDataDir(), kHelpBook);
