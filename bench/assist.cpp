@@ -109,7 +109,7 @@ int main(int argc, char** argv)
         return 1;
     }
     BenchWindow window(argv, argv[1]);
-    if (!window.IsOk())
+    if (!window.Started())
         return 2;
     MainFrame* frame = window.Frame();
     Stc* editor = window.Editor();

@@ -193,7 +193,7 @@ void MicroinstructionPanel::OnSize(wxSizeEvent& event)
     event.Skip();
 }
 
-int MicroinstructionPanel::TextWidth(const wxString& text) const
+int MicroinstructionPanel::CellWidth(const wxString& text) const
 {
     return fields->GetTextExtent(text).x + kCellMargin;
 }
@@ -206,12 +206,12 @@ void MicroinstructionPanel::FitColumns()
         wxListItem header;
         header.SetMask(wxLIST_MASK_TEXT);
         fields->GetColumn(column, header);
-        int width = TextWidth(header.GetText());
+        int width = CellWidth(header.GetText());
         if (column == last) {
             width = std::max(width, fields->GetClientSize().x - used);
         } else {
             for (long item = 0; item < fields->GetItemCount(); ++item)
-                width = std::max(width, TextWidth(fields->GetItemText(item, column)));
+                width = std::max(width, CellWidth(fields->GetItemText(item, column)));
         }
         if (fields->GetColumnWidth(column) != width)
             fields->SetColumnWidth(column, width);
@@ -230,7 +230,7 @@ wxString MicroinstructionPanel::CutTextAt(const wxPoint& point) const
         const int width = fields->GetColumnWidth(column);
         if (x < width) {
             const wxString text = fields->GetItemText(item, column);
-            return TextWidth(text) > width ? text : wxString();
+            return CellWidth(text) > width ? text : wxString();
         }
         x -= width;
     }

@@ -55,7 +55,8 @@ private:
     void WrapHeading();
     // Narrow columns fit their texts; the last one takes the rest.
     void FitColumns();
-    int TextWidth(const wxString& text) const;
+    // What a cell needs to show text whole.
+    int CellWidth(const wxString& text) const;
     void OnSize(wxSizeEvent& event);
     void OnRowsMotion(wxMouseEvent& event);
 
