@@ -249,6 +249,8 @@ TEST(AboutBox, IsTranslatedExceptForNamesAndAddress)
 
 TEST(AboutCommand, ShowsTheBoxModallyUntilOkIsClicked)
 {
+    // A place stored by an earlier window would override the one set here.
+    ResetConfig();
     MainFrame* frame = new MainFrame(nullptr, wxGetApp().GetHelp(), wxGetApp().GetLanguage());
     frame->Show();
     // Away from the middle of the screen, where a box lands by chance.
