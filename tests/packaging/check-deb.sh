@@ -43,18 +43,25 @@ if grep '^I: ' "$out/lintian.log" \
         | grep .; then
     fail "lintian info tags not explained in this test"
 fi
-grep -q -- '-D_FORTIFY_SOURCE=' "$build/editor/CMakeFiles/kestrel_core.dir/flags.make" \
-    || fail "the editor is not compiled with _FORTIFY_SOURCE"
+# Every library of the editor's folders, and the program's own main.cpp.
+flags=$(ls "$build"/editor/CMakeFiles/kestrel_*.dir/flags.make "$build/editor/CMakeFiles/Kestrel.dir/flags.make")
+for file in $flags; do
+    grep -q -- '-D_FORTIFY_SOURCE=' "$file" \
+        || fail "the editor is not compiled with _FORTIFY_SOURCE ($file)"
+done
 
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer" ] \
     || fail "Maintainer is $(dpkg-deb -f "$deb" Maintainer), not $maintainer"
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$out/files"
-for f in /usr/bin/Kestrel /usr/bin/tarnic \
+for f in /usr/bin/Kestrel /usr/bin/tarnic /usr/bin/vessa-run \
          /usr/share/kestrel/kestrel.htb /usr/share/kestrel/guide/index.html \
          /usr/share/kestrel/Lang/es/messages.mo /usr/share/kestrel/Lang/es/wxstd.mo \
          /usr/share/man/man1/tarnic.1.gz /usr/share/man/man1/Kestrel.1.gz \
          /usr/share/man/es/man1/tarnic.1.gz /usr/share/man/es/man1/Kestrel.1.gz \
+         /usr/share/man/man1/vessa-run.1.gz /usr/share/man/es/man1/vessa-run.1.gz \
+         /usr/share/locale/es/LC_MESSAGES/vessa-run.mo \
+         /usr/share/doc/kestrel/examples/multiply.test \
          /usr/share/doc/kestrel/copyright /usr/share/doc/kestrel/changelog.gz \
          /usr/share/applications/kestrel.desktop \
          /usr/share/metainfo/org.example.kestrel.metainfo.xml \
