@@ -34,6 +34,9 @@ CheckCoordinator::CheckCoordinator(wxStyledTextCtrl& stc, MicroinstructionPanel&
 
 CheckCoordinator::~CheckCoordinator()
 {
+    // Its result would be handed to the editor.
+    if (reader.joinable())
+        reader.join();
     editor.Unbind(wxEVT_STC_MODIFIED, &CheckCoordinator::OnModified, this);
     editor.Unbind(wxEVT_STC_UPDATEUI, &CheckCoordinator::OnEditorUpdateUI, this);
 }
@@ -105,6 +108,8 @@ void CheckCoordinator::OnEditorUpdateUI(wxStyledTextEvent& event)
 
 void CheckCoordinator::ScheduleCheck(int stale)
 {
+    // What a finished check found is for the text as it was.
+    delivery.reset();
     if (!checking)
         return;
     if (editor.GetLength() == 0) {
@@ -160,6 +165,7 @@ void CheckCoordinator::SetAddressesShown(bool shown)
 
 void CheckCoordinator::Stop(State state)
 {
+    delivery.reset();
     runner->Cancel();
     decorator->Clear();
     DropListing(state);
@@ -230,22 +236,53 @@ void CheckCoordinator::OnFinished(const CheckRunner::Result& result)
     if (failureShown)
         status(wxEmptyString);
     failureShown = false;
-    // A run ends only while the text is as it was assembled: an edit stops it.
-    const CheckReport report(result.errors, result.listing,
-                             std::string_view(editor.GetCharacterPointer(),
-                                              static_cast<std::size_t>(editor.GetLength())));
-    decorator->Show(report.GetDiagnostics());
-    if (report.SecondPassStopped())
-        DropListing(State::SecondPassStopped);
-    else if (!report.ListingValid())
-        DropListing(State::Failed);
-    else
-        SetListing(report.GetEntries());
-    UpdateMicroinstruction();
+    delivery = std::make_unique<Delivery>();
+    const unsigned generation = ++deliveryGeneration;
+    // Reading tarnic's output against a long text takes longer than a key
+    // may wait: it is done on another thread, on a copy of the text, which
+    // a run ends only while it is as it was assembled.
+    if (reader.joinable())
+        reader.join();
+    std::string text(editor.GetCharacterPointer(), static_cast<std::size_t>(editor.GetLength()));
+    reader = std::thread([this, generation, errors = result.errors, listing = result.listing,
+                          text = std::move(text)] {
+        auto report = std::make_shared<CheckReport>(errors, listing, text);
+        editor.CallAfter([this, generation, report] {
+            if (!delivery || generation != deliveryGeneration)
+                return;
+            delivery->report = report;
+            Deliver(generation);
+        });
+    });
+}
+
+void CheckCoordinator::Deliver(unsigned generation)
+{
+    // Dropped by an edit, or overtaken by a newer check.
+    if (!delivery || generation != deliveryGeneration || !delivery->report)
+        return;
+    switch (delivery->step++) {
+    case 0: decorator->Show(delivery->report->GetDiagnostics()); break;
+    default: {
+        const std::unique_ptr<Delivery> done = std::move(delivery);
+        const CheckReport& report = *done->report;
+        if (report.SecondPassStopped())
+            DropListing(State::SecondPassStopped);
+        else if (!report.ListingValid())
+            DropListing(State::Failed);
+        else
+            SetListing(report.GetEntries());
+        UpdateMicroinstruction();
+        return;
+    }
+    }
+    // The next step after whatever input came meanwhile.
+    editor.CallAfter([this, generation] { Deliver(generation); });
 }
 
 void CheckCoordinator::ShowFailure(const CheckRunner::Result& result)
 {
+    delivery.reset();
     decorator->Clear();
     DropListing(State::Failed);
     // Said once, not after every pause in typing.

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <wx/string.h>
@@ -21,6 +22,7 @@
 #include "check/microinstructionpanel.h"
 
 class CheckDecorator;
+class CheckReport;
 class DocumentCodec;
 class wxStyledTextCtrl;
 class wxStyledTextEvent;
@@ -56,6 +58,10 @@ public:
     // there is none, an edit since may have moved it, or checking is off.
     int AddressAtLine(int line) const;
 
+    // Whether a finished check is still being handed to the marks, the
+    // panel and the margin.
+    bool IsDelivering() const { return delivery != nullptr; }
+
     CheckRunner& GetRunner() { return *runner; }
     CheckDecorator& GetDecorator() { return *decorator; }
 
@@ -68,6 +74,9 @@ private:
     // addresses may no longer hold, kNoneStale when they all do.
     void ScheduleCheck(int staleFrom);
     void OnFinished(const CheckRunner::Result& result);
+    // One step of handing a finished check over; each is short enough for a
+    // key pressed meanwhile not to wait, on the longest text checked.
+    void Deliver(unsigned generation);
     void ShowFailure(const CheckRunner::Result& result);
     // Stops checking, and says so once, while the text is too long to check.
     bool PauseForLength();
@@ -94,6 +103,15 @@ private:
     int staleFrom = kNoneStale;
     bool checking = true;
     bool failureShown = false;
+    // A finished check on its way to the screen, dropped by any change: its
+    // report, read on another thread, then shown in steps.
+    struct Delivery {
+        std::shared_ptr<const CheckReport> report;
+        int step = 0;
+    };
+    std::unique_ptr<Delivery> delivery;
+    unsigned deliveryGeneration = 0;
+    std::thread reader;
     bool paused = false;
 };
 
