@@ -6,8 +6,10 @@
 #include <wx/intl.h>
 #include <wx/stc/stc.h>
 
+#include "popupplacement.h"
 #include "sourcelanguage.h"
 #include "sourcelexer.h"
+#include "tiplook.h"
 
 namespace {
 
@@ -81,6 +83,7 @@ bool IsBlank(int c)
 
 ParameterHints::ParameterHints(wxStyledTextCtrl& stc) : stc(stc)
 {
+    TipLook::Apply(stc);
     stc.Bind(wxEVT_STC_CHARADDED, &ParameterHints::OnCharAdded, this);
     stc.Bind(wxEVT_STC_UPDATEUI, &ParameterHints::OnUpdateUI, this);
     stc.Bind(wxEVT_KEY_DOWN, &ParameterHints::OnKeyDown, this);
@@ -218,6 +221,8 @@ void ParameterHints::Update()
     }
     highlightStart = start;
     highlightEnd = end;
+    // Again at every change: the tip may have grown, the view scrolled.
+    PopupPlacement::PlaceCallTip(stc, tipPosition);
 }
 
 void ParameterHints::Close()

@@ -6,8 +6,12 @@
 
 #include <wx/arrstr.h>
 #include <wx/popupwin.h>
+#include <wx/stattext.h>
+
+#include <memory>
 
 #include "completion.h"
+#include "popuptest.h"
 #include "spanishlocale.h"
 
 namespace {
@@ -195,4 +199,66 @@ TEST_F(CompletionTest, DescribesInSpanish)
     EXPECT_TRUE(completion().DescriptionShown().StartsWith(wxString::FromUTF8(
         "microoperación\njump(destino)\njump(destino, condición)\nSalta al destino")))
         << completion().DescriptionShown();
+}
+
+// Near the bottom of the view and near the right edge of the screen the
+// description goes where it has room: beside the list, never over it (its
+// selected row stays in sight) nor over the line being typed.
+TEST_F(CompletionTest, TheDescriptionStaysBesideTheListOnTheScreen)
+{
+    for (const bool spanish : {false, true})
+        for (const PopupSetting& setting : PopupSettings())
+            for (const int column : {0, 95}) {
+                SCOPED_TRACE(wxString::Format("%s, %s, column %d", spanish ? "Spanish" : "English",
+                                              setting.name, column).ToStdString());
+                std::unique_ptr<SpanishLocale> locale;
+                if (spanish)
+                    locale = std::make_unique<SpanishLocale>();
+                ASSERT_TRUE(PutInCorner(frame, setting.size));
+                CaretAtBottom(editor, column);
+                Type("us");
+                ASSERT_TRUE(ListOpen());
+                EXPECT_TRUE(PopupsPlaced(editor, 2)) << "the list and the description";
+                Press(WXK_DOWN);
+                ASSERT_TRUE(completion().DescriptionShown().Contains("\nusge\n"))
+                    << completion().DescriptionShown();
+                EXPECT_TRUE(PopupsPlaced(editor, 2)) << "after the selection moved";
+                Press(WXK_ESCAPE);
+                ASSERT_TRUE(ListClosed());
+            }
+}
+
+TEST_F(CompletionTest, AClickOnTheTextUnderTheDescriptionReachesTheText)
+{
+    Start("\nnop; nop; nop; nop; nop; nop; nop; nop; nop; nop; nop; nop; nop; nop;\n"
+          "nop; nop; nop; nop; nop; nop; nop; nop; nop; nop; nop; nop; nop; nop;\n");
+    editor->DocumentStart();
+    Type("ld");
+    ASSERT_TRUE(ListOpen());
+    ASSERT_TRUE(PopupsPlaced(editor, 2));
+    wxWindow* description = nullptr;
+    for (wxWindow* popup : ShownPopups(editor))
+        if (popup->GetChildren().size() == 1 && wxDynamicCast(popup->GetChildren().front(), wxStaticText))
+            description = popup;
+    ASSERT_NE(nullptr, description);
+    // The first character of a line wholly under the description.
+    const wxRect rect = description->GetScreenRect();
+    int target = -1;
+    wxPoint point;
+    for (int line = 1; line < 3 && target < 0; ++line)
+        for (int pos = editor->PositionFromLine(line); pos < editor->GetLineEndPosition(line); ++pos) {
+            point = editor->ClientToScreen(editor->PointFromPosition(pos))
+                    + wxPoint(1, editor->TextHeight(line) / 2);
+            if (rect.Contains(point)) {
+                target = pos;
+                break;
+            }
+        }
+    ASSERT_GE(target, 0) << "the description lies over the text";
+    sim.MouseMove(point);
+    PumpEvents(100);
+    sim.MouseClick();
+    EXPECT_TRUE(WaitFor([&] { return editor->GetCurrentPos() == target; }))
+        << "the caret is at " << editor->GetCurrentPos() << ", not at the click";
+    EXPECT_TRUE(ListClosed()) << "a click in the text closes the list";
 }

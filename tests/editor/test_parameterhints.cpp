@@ -3,7 +3,10 @@
 // where one goes, closed by ")", Escape or leaving the parentheses.
 #include "documenttest.h"
 
+#include <memory>
+
 #include "parameterhints.h"
+#include "popuptest.h"
 #include "spanishlocale.h"
 
 class ParameterHintsTest : public DocumentTest {
@@ -115,4 +118,50 @@ TEST_F(ParameterHintsTest, ShowsSpanishFormsAndConditions)
         << "highlighted by bytes, past the accented letter";
     EXPECT_TRUE(tip.Contains(wxString::FromUTF8("\nu: registro de estado micro, m: registro de estado macro\n"
                                                 "uz    mz    cero  "))) << tip;
+}
+
+// Typed top to bottom, the caret is near the bottom of the view; near the
+// right edge after a long line. The hint goes where it has room, moves
+// when the condition table makes it grow, and never covers the line being
+// typed, in either language.
+TEST_F(ParameterHintsTest, StaysOnTheScreenClearOfTheLineBeingTyped)
+{
+    for (const bool spanish : {false, true})
+        for (const PopupSetting& setting : PopupSettings())
+            for (const int column : {0, 95}) {
+                SCOPED_TRACE(wxString::Format("%s, %s, column %d", spanish ? "Spanish" : "English",
+                                              setting.name, column).ToStdString());
+                std::unique_ptr<SpanishLocale> locale;
+                if (spanish)
+                    locale = std::make_unique<SpanishLocale>();
+                ASSERT_TRUE(PutInCorner(frame, setting.size));
+                CaretAtBottom(editor, column);
+                Type("jump(");
+                ASSERT_TRUE(Form().StartsWith("jump([")) << Tip();
+                EXPECT_TRUE(PopupsPlaced(editor, 1));
+                Type("label, ");
+                ASSERT_TRUE(Tip().Contains("uuge")) << "the condition table: " << Tip();
+                EXPECT_TRUE(PopupsPlaced(editor, 1)) << "after it grew";
+                Press(WXK_ESCAPE);
+            }
+}
+
+TEST_F(ParameterHintsTest, AClickOnTheTextUnderTheTipReachesTheText)
+{
+    editor->SetText("\nnop; nop; nop; nop; nop; nop;\nnop; nop; nop; nop; nop; nop;\n");
+    editor->DocumentStart();
+    Type("ldcount(");
+    ASSERT_EQ("ldcount([count])", Form());
+    ASSERT_TRUE(PopupsPlaced(editor, 1));
+    // A character of the next line that the tip lies over.
+    const wxRect tip = PopupPlacement::CallTipWindow(*editor)->GetScreenRect();
+    const int target = editor->PositionFromLine(1) + 6;
+    const wxPoint point = editor->ClientToScreen(editor->PointFromPosition(target))
+                          + wxPoint(1, editor->TextHeight(1) / 2);
+    ASSERT_TRUE(tip.Contains(point)) << "the tip lies over the next line";
+    sim.MouseMove(point);
+    PumpEvents(100);
+    sim.MouseClick();
+    EXPECT_TRUE(WaitFor([&] { return editor->GetCurrentPos() == target; }))
+        << "the caret is at " << editor->GetCurrentPos() << ", not at the click";
 }
