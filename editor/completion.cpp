@@ -14,7 +14,6 @@
 #include "sourcelanguage.h"
 #include "sourcelexer.h"
 #include "sourcesymbols.h"
-#include "tiplook.h"
 
 namespace {
 
@@ -251,26 +250,7 @@ void Completion::ShowDescription()
     popupText->Wrap(kDescriptionWidth);
     popup->Fit();
 
-    // Beside the list, where it has room, else below or above it; never over
-    // the list or the line being typed.
-    const wxRect line = PopupPlacement::LineOnScreen(stc, stc.GetCurrentPos());
-    std::vector<wxRect> clear = {line};
-    wxRect anchor = PopupPlacement::WordOnScreen(stc, stc.GetCurrentPos());
-    std::vector<PopupPlacement::Side> sides = {PopupPlacement::Side::Above, PopupPlacement::Side::Below};
-    for (wxWindow* child : stc.GetChildren())
-        if (child != popup && child->IsShown() && wxDynamicCast(child, wxPopupWindow)
-            && !child->GetChildren().empty()) {
-            anchor = child->GetScreenRect();
-            clear.push_back(anchor);
-            sides = {PopupPlacement::Side::Right, PopupPlacement::Side::Left, PopupPlacement::Side::Below,
-                     PopupPlacement::Side::Above};
-        }
-    const wxRect rect = PopupPlacement::Place(popup->GetSize(), anchor, sides, clear,
-                                              {PopupPlacement::ScreenOf(stc)});
-    popup->Move(rect.GetPosition());
-    popup->Show();
-    PopupPlacement::Move(*popup, rect.GetPosition());
-    TipLook::PassClicks(*popup);
+    PopupPlacement::ShowBesideList(stc, *popup);
 }
 
 void Completion::HideDescription()

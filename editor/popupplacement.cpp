@@ -7,6 +7,7 @@
 #include <wx/display.h>
 #include <wx/popupwin.h>
 #include <wx/stc/stc.h>
+#include <wx/vlbox.h>
 
 #include "tiplook.h"
 
@@ -59,6 +60,17 @@ long VisibleArea(const wxRect& rect, const wxRect& area)
     return visible.IsEmpty() ? 0 : static_cast<long>(visible.width) * visible.height;
 }
 
+// The control's own popups are its list, which holds a list box, and its
+// call tip, which draws itself and holds nothing.
+wxWindow* ControlPopup(wxStyledTextCtrl& stc, bool list)
+{
+    for (wxWindow* child : stc.GetChildren())
+        if (child->IsShown() && wxDynamicCast(child, wxPopupWindow) && child->GetChildren().empty() != list
+            && (!list || wxDynamicCast(child->GetChildren().front(), wxVListBox)))
+            return child;
+    return nullptr;
+}
+
 } // namespace
 
 wxRect PopupPlacement::Place(const wxSize& size, const wxRect& anchor, const std::vector<Side>& sides,
@@ -105,14 +117,7 @@ wxRect PopupPlacement::WordOnScreen(wxStyledTextCtrl& stc, int pos)
 
 wxWindow* PopupPlacement::CallTipWindow(wxStyledTextCtrl& stc)
 {
-    if (!stc.CallTipActive())
-        return nullptr;
-    // The control's popups are its list, which holds a list box, and its
-    // call tip, which draws itself and holds nothing.
-    for (wxWindow* child : stc.GetChildren())
-        if (child->IsShown() && wxDynamicCast(child, wxPopupWindow) && child->GetChildren().empty())
-            return child;
-    return nullptr;
+    return stc.CallTipActive() ? ControlPopup(stc, false) : nullptr;
 }
 
 void PopupPlacement::Move(wxWindow& popup, const wxPoint& at)
@@ -133,4 +138,21 @@ void PopupPlacement::PlaceCallTip(wxStyledTextCtrl& stc, int pos)
     const wxRect rect = Place(tip->GetSize(), WordOnScreen(stc, pos), {Side::Below, Side::Above}, clear,
                               {stc.GetScreenRect().Intersect(screen), screen});
     Move(*tip, rect.GetPosition());
+}
+
+void PopupPlacement::ShowBesideList(wxStyledTextCtrl& stc, wxWindow& popup)
+{
+    std::vector<wxRect> clear = {LineOnScreen(stc, stc.GetCurrentPos())};
+    wxRect anchor = WordOnScreen(stc, stc.GetCurrentPos());
+    std::vector<Side> sides = {Side::Above, Side::Below};
+    if (wxWindow* list = stc.AutoCompActive() ? ControlPopup(stc, true) : nullptr) {
+        anchor = list->GetScreenRect();
+        clear.push_back(anchor);
+        sides = {Side::Right, Side::Left, Side::Below, Side::Above};
+    }
+    const wxRect rect = Place(popup.GetSize(), anchor, sides, clear, {ScreenOf(stc)});
+    popup.Move(rect.GetPosition());
+    popup.Show();
+    Move(popup, rect.GetPosition());
+    TipLook::PassClicks(popup);
 }

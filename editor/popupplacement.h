@@ -33,9 +33,13 @@ public:
     static wxWindow* CallTipWindow(wxStyledTextCtrl& stc);
     // Puts a popup on show at a point of the screen.
     static void Move(wxWindow& popup, const wxPoint& at);
-    // Shows the call tip placed as Place would, beside pos's line and clear
-    // of the line with the caret, within the control where it fits there.
+    // Places the call tip on show beside pos's line, clear of it and of the
+    // line with the caret, within the control where it fits there.
     static void PlaceCallTip(wxStyledTextCtrl& stc, int pos);
+    // Shows popup beside the control's completion list, or above or below
+    // the caret where no list is open; never over the list or the line
+    // being typed.
+    static void ShowBesideList(wxStyledTextCtrl& stc, wxWindow& popup);
 };
 
 #endif

@@ -34,6 +34,18 @@ std::vector<wxRect> PopupRects(wxWindow* editor)
     return rects;
 }
 
+// The list and the description at the same height, one left of the other.
+::testing::AssertionResult SideBySide(wxWindow* editor)
+{
+    const std::vector<wxWindow*> popups = ShownPopups(editor);
+    if (popups.size() != 2)
+        return ::testing::AssertionFailure() << popups.size() << " popups";
+    const wxRect a = popups[0]->GetScreenRect(), b = popups[1]->GetScreenRect();
+    if (a.GetBottom() < b.GetTop() || b.GetBottom() < a.GetTop())
+        return ::testing::AssertionFailure() << "one is above the other, at y " << a.y << " and " << b.y;
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 class CompletionTest : public DocumentTest {
@@ -219,6 +231,7 @@ TEST_F(CompletionTest, TheDescriptionStaysBesideTheListOnTheScreen)
                 Type("us");
                 ASSERT_TRUE(ListOpen());
                 EXPECT_TRUE(PopupsPlaced(editor, 2)) << "the list and the description";
+                EXPECT_TRUE(SideBySide(editor));
                 Press(WXK_DOWN);
                 ASSERT_TRUE(completion().DescriptionShown().Contains("\nusge\n"))
                     << completion().DescriptionShown();
