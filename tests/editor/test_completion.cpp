@@ -275,3 +275,16 @@ TEST_F(CompletionTest, AClickOnTheTextUnderTheDescriptionReachesTheText)
         << "the caret is at " << editor->GetCurrentPos() << ", not at the click";
     EXPECT_TRUE(ListClosed()) << "a click in the text closes the list";
 }
+
+TEST_F(CompletionTest, NoHoverTipGoesOverTheOpenList)
+{
+    Start("program\njump(start);\nstart: nop;\n");
+    const int keyword = static_cast<int>(editor->GetText().find("jump")) + 1;
+    Type("ld");
+    ASSERT_TRUE(ListOpen());
+    const wxPoint point = editor->PointFromPosition(keyword) + wxPoint(3, editor->TextHeight(1) / 2);
+    sim.MouseMove(editor->ClientToScreen(point));
+    PumpEvents(1500);
+    EXPECT_TRUE(editor->AutoCompActive());
+    EXPECT_FALSE(editor->CallTipActive()) << "resting on a keyword while the list is open";
+}
