@@ -10,6 +10,7 @@
 #include <wx/fs_zip.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/msgout.h>
 #include <wx/timer.h>
 
 #include "commandline.h"
@@ -104,6 +105,14 @@ int App::AnswerCommandLine(int argc, char** argv)
     }
     wxApp::SetInitializerFunction(createApp);
     return exitCode;
+}
+
+void App::LogAssertion(const wxString& file, int line, const wxString& function,
+                       const wxString& condition, const wxString& message)
+{
+    // Straight to the stream: a log target may be a window, or quietened.
+    wxMessageOutputStderr().Printf("Kestrel: assertion failed in %s(%d), %s: %s%s%s\n", file, line,
+                                   function, condition, message.empty() ? "" : ": ", message);
 }
 
 int App::OnRun()

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 namespace {
-const std::regex kComplaint("Gtk-CRITICAL|Gtk-WARNING|GLib-GObject-CRITICAL|pixman_");
+// GLib's critical messages and warnings of any library (Gtk, Gdk,
+// GdkPixbuf, GLib-GObject), and the program's own report of a failed check.
+const std::regex kComplaint("-CRITICAL \\*\\*|-WARNING \\*\\*|pixman_|Kestrel: assertion failed");
 }
 
 StderrWatch::StderrWatch()
