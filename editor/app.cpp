@@ -20,6 +20,7 @@
 #include "mainframe.h"
 #include "programpath.h"
 #include "resources.h"
+#include "safefilewriter.h"
 #include "settingsstore.h"
 
 namespace {
@@ -50,8 +51,10 @@ bool App::OnInit()
     SettingsStore::ReportSetAside();
     // Before any file is opened: the one to open may be the damaged one.
     InPlaceBackup::OfferRestore(frame);
-    if (!commandLine.GetFile().empty())
+    if (!commandLine.GetFile().empty()) {
+        SafeFileWriter::RemoveAbandonedBeside(commandLine.GetFile());
         frame->OpenStartupFile(commandLine.GetFile());
+    }
     return true;
 }
 
