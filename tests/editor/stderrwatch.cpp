@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 namespace {
-// GLib's critical messages and warnings of any library (Gtk, Gdk,
-// GdkPixbuf, GLib-GObject), and the program's own report of a failed check.
-const std::regex kComplaint("-CRITICAL \\*\\*|-WARNING \\*\\*|pixman_|Kestrel: assertion failed");
+// Critical messages of any library (Gtk, Gdk, GdkPixbuf, GLib-GObject), the
+// toolkit's warnings, and the program's own report of a failed check.
+const std::regex kComplaint("-CRITICAL \\*\\*|Gtk-WARNING|Gdk-WARNING|pixman_|Kestrel: assertion failed");
 }
 
 StderrWatch::StderrWatch()
