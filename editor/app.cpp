@@ -114,8 +114,10 @@ void App::LogAssertion(const wxString& file, int line, const wxString& function,
                        const wxString& condition, const wxString& message)
 {
     // Straight to the stream: a log target may be a window, or quietened.
-    wxMessageOutputStderr().Printf("Kestrel: assertion failed in %s(%d), %s: %s%s%s\n", file, line,
-                                   function, condition, message.empty() ? "" : ": ", message);
+    wxMessageOutputStderr().Printf(
+        // Untranslated: a line for the developers, in the toolkit's terms.
+        "Kestrel: assertion failed in %s(%d), %s: %s%s%s\n", file, line, function, condition,
+        message.empty() ? "" : ": ", message);
 }
 
 int App::OnRun()

@@ -16,6 +16,7 @@
 #include "app.h"
 #include "guitest.h"
 #include "stderrwatch.h"
+#include "toolkitsettings.h"
 
 wxIMPLEMENT_APP_NO_MAIN(App);
 
@@ -58,6 +59,9 @@ int main(int argc, char** argv)
     setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
 
     wxSetAssertHandler(FailOnAssertion);
+    // As the program tells the toolkit before it starts: the file chooser
+    // of the tests then keeps its settings without a warning either.
+    ToolkitSettings::Choose();
     if (!wxEntryStart(argc, argv))
         return 2;
     // Messages go to the test output: a message box would wait for a click.
