@@ -13,10 +13,10 @@
 #include <wx/log.h>
 #include <wx/string.h>
 
-#include "app.h"
+#include "app/app.h"
 #include "guitest.h"
 #include "stderrwatch.h"
-#include "toolkitsettings.h"
+#include "app/toolkitsettings.h"
 
 wxIMPLEMENT_APP_NO_MAIN(App);
 
