@@ -102,6 +102,9 @@ int App::AnswerCommandLine(int argc, char** argv)
                 commandLine.Parse(wxTheApp->argv.GetArguments(), std::cout, std::cerr);
                 if (!commandLine.ShouldRun())
                     exitCode = commandLine.GetExitCode();
+                // A settings file set aside here is reported here, on the
+                // terminal: the next start finds nothing left to report.
+                SettingsStore::ReportSetAside();
             }
             SettingsStore::Close();
         }
