@@ -20,9 +20,27 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+/* To the socket without SIGPIPE, should Kestrel be gone already: the guard
+ * must live on to end what it started. */
+static int SendAll(int fd, const void* data, size_t size)
+{
+    const char* bytes = data;
+    while (size > 0) {
+        const ssize_t n = send(fd, bytes, size, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return -1;
+        bytes += n;
+        size -= (size_t)n;
+    }
+    return 0;
+}
 
 static int WriteAll(int fd, const void* data, size_t size)
 {
@@ -81,7 +99,7 @@ int main(int argc, char** argv)
     const pid_t child = fork();
     if (child < 0) {
         const int error = errno;
-        WriteAll(link, &error, sizeof error);
+        SendAll(link, &error, sizeof error);
         return 125;
     }
     if (child == 0) {
@@ -101,7 +119,7 @@ int main(int argc, char** argv)
     close(started[0]);
     if (got != (ssize_t)sizeof error)
         error = 0;
-    WriteAll(link, &error, sizeof error);
+    SendAll(link, &error, sizeof error);
     if (error != 0) {
         waitpid(child, NULL, 0);
         return 127;
@@ -119,8 +137,11 @@ int main(int argc, char** argv)
         if (ready > 0 && watched[0].revents) {
             char byte;
             if (read(link, &byte, 1) <= 0) {
-                /* Kestrel is gone: so is everything it started. */
+                /* Kestrel is gone: so is everything it started. Should the
+                 * system not list our children, the group at least ends,
+                 * and the guard with it. */
                 EndDescendants();
+                kill(-getpgrp(), SIGKILL);
                 return 125;
             }
         }
