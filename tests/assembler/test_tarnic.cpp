@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -330,6 +333,66 @@ TEST(TarnicMessages, ATerminalInUtf8GetsUtf8)
             EXPECT_NE(file.find(c.inFile), std::string::npos) << file;
         }
     }
+}
+
+// Runs tarnic on source in run's folder with both streams on a terminal of
+// its own in a UTF-8 locale; answers what the terminal showed and how many
+// writes the program made.
+std::pair<std::string, long> OnOwnTerminal(const TarnicRun& run, const std::string& source)
+{
+    run.WriteFile("prog.src", source);
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        return {"", -1};
+    const std::string terminal = ptsname(master);
+    const pid_t child = fork();
+    if (child == 0) {
+        setsid();
+        const int slave = open(terminal.c_str(), O_RDWR);
+        const int null = open("/dev/null", O_RDONLY);
+        if (slave < 0 || null < 0 || chdir(run.Folder().c_str()) != 0)
+            _exit(127);
+        dup2(null, 0);
+        dup2(slave, 1);
+        dup2(slave, 2);
+        setenv("LC_ALL", "C.UTF-8", 1);
+        execl(TARNIC_PATH, TARNIC_PATH, "prog.src", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string shown;
+    char block[4096];
+    for (ssize_t got; (got = read(master, block, sizeof block)) > 0;)
+        shown.append(block, static_cast<std::size_t>(got));
+    close(master);
+    // The ended program's counters are read before it is reaped.
+    siginfo_t info {};
+    waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT);
+    std::ifstream counters("/proc/" + std::to_string(child) + "/io");
+    long writes = -1;
+    for (std::string name; counters >> name;)
+        if (name == "syscw:")
+            counters >> writes;
+    waitpid(child, nullptr, 0);
+    return {shown, writes};
+}
+
+TEST(TarnicMessages, ATerminalGetsEachLineInOneWrite)
+{
+    // Every line's message has an accented letter, converted for the terminal.
+    const int kLines = 2000;
+    std::string source = "program\n";
+    for (int i = 0; i < kLines; ++i)
+        source += "org 5000;\n";
+    source += "halt end\n";
+    TarnicRun run;
+    const auto [shown, writes] = OnOwnTerminal(run, source);
+    ASSERT_GE(writes, 0) << "no terminal or no write counter";
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = shown.find(":Direcci\xc3\xb3n fuera de rango", at)) != std::string::npos; ++at)
+        ++count;
+    EXPECT_EQ(count, static_cast<std::size_t>(kLines));
+    // One write per line, and a few for the .mic file.
+    EXPECT_LE(writes, kLines + 10);
 }
 
 TEST(TarnicCommandLine, WrongArgumentCountPrintsUsage)
