@@ -462,11 +462,42 @@ TEST(TarnicCommandLine, OverlongTokenIsFatal)
         EXPECT_EQ(result.exitCode, 2) << tooLong.substr(0, 20);
         EXPECT_EQ(result.err, "token too large, exceeds YYLMAX\n");
     }
+    // Longer than a read of the source: stopped before it is all in memory.
+    const TarnicResult spanning = run.Assemble("program jump(1" + std::string(200000, '1') + ") end");
+    EXPECT_EQ(spanning.exitCode, 2);
+    EXPECT_EQ(spanning.err, "token too large, exceeds YYLMAX\n");
     // Comments and blanks are no tokens, however long.
     const TarnicResult comment = run.Assemble("program {" + std::string(20000, 'x') + "} nop" +
                                               std::string(20000, ' ') + "end");
     EXPECT_EQ(comment.exitCode, 0);
     EXPECT_EQ(comment.mic, "0000 " + kNop + "\n");
+}
+
+// A source whose comment runs on across the scanner's reads (64 KiB each)
+// and holds NUL bytes and every kind of line end, with a "\r\n" split
+// where a read ends; the fault after it names the line it is on.
+TEST(TarnicComments, LongCommentCountsItsLinesWhateverItHolds)
+{
+    const std::string head = "program\n{";
+    std::string body;
+    const std::string pattern("ab\0\0c\r\nd\re\nf\0", 13);
+    while (head.size() + body.size() < 65535 - pattern.size())
+        body += pattern;
+    body += std::string(65535 - head.size() - body.size(), '\0') + "\r\n";
+    while (body.size() < 300000)
+        body += pattern;
+    int lines = 2;  // the line the comment starts on
+    for (std::size_t i = 0; i < body.size(); ++i)
+        lines += body[i] == '\r' || (body[i] == '\n' && (i == 0 || body[i - 1] != '\r'));
+    ASSERT_EQ(body.substr(65535 - head.size(), 2), "\r\n");  // the source's bytes 65535 and 65536
+    TarnicRun run;
+    const TarnicResult closed = run.Assemble(head + body + "}\njump(nowhere) end\n");
+    EXPECT_EQ(closed.err, E(lines + 1, "Identificador desconocido"));
+    EXPECT_EQ(closed.mic.size(), 22u);
+    // Left open, the comment ends the first pass with the source.
+    const TarnicResult open = run.Assemble(head + body);
+    EXPECT_EQ(open.err, E(lines, "parse error"));
+    EXPECT_EQ(open.mic, "");
 }
 
 TEST(TarnicExamples, AssembleWithoutErrors)
