@@ -20,7 +20,7 @@ struct Symbol {
 // Symbols by number, in blocks that never move, so that a growing table is
 // neither copied nor spread over new memory pages that each cost a page
 // fault; the blocks are large, so that finding one costs no miss either.
-constexpr int kBlockBits = 14;
+constexpr int kBlockBits = 12;
 constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
 std::vector<std::unique_ptr<Symbol[]>> blocks;
 std::size_t symbolCount = 0;
@@ -62,7 +62,7 @@ void Grow()
 int Add(const char* key, std::size_t at)
 {
     if ((symbolCount & (kBlockSize - 1)) == 0)
-        blocks.push_back(std::make_unique<Symbol[]>(kBlockSize));
+        blocks.emplace_back(new Symbol[kBlockSize]);  // left uninitialised: Add fills each
     const int number = static_cast<int>(symbolCount++);
     Symbol& symbol = At(number);
     symbol = Symbol{};
