@@ -192,10 +192,9 @@ TEST(TarnicWriteFailure, OutputThatCannotBeRemovedIsEmptied)
         run.WriteFile("out/prog.src", Program(10000));
         run.WriteFile("out/prog.mic", "old\n");
         ASSERT_EQ(link(run.Path("out/prog.mic").c_str(), run.Path("other.mic").c_str()), 0);
-        if (locked && !ForbidDeletion(run.Path("out"), true)) {
-            ADD_FAILURE() << "this file system cannot forbid deletion";
-            continue;
-        }
+        // The hard link has been tried by then.
+        if (locked && !ForbidDeletion(run.Path("out"), true))
+            GTEST_SKIP() << "this file system cannot forbid deletion here";
         run.LimitFileSize(100000);
         const TarnicResult result = run.Run({"out/prog.src"});
         if (locked) {
