@@ -104,6 +104,16 @@ void ParameterHints::Enable(bool on)
         Close();
 }
 
+void ParameterHints::Show()
+{
+    if (!enabled)
+        return;
+    active = true;
+    covered = false;
+    tipPosition = -1;
+    Update();
+}
+
 wxString ParameterHints::TipShown() const
 {
     return stc.CallTipActive() ? tip : wxString();

@@ -12,6 +12,7 @@
 #include "guitest.h"
 #include "mainframe.h"
 #include "menutoolbar.h"
+#include "sourcesymbols.h"
 #include "microinstructionpanel.h"
 #include "spanishlocale.h"
 #include "stc.h"
@@ -272,7 +273,8 @@ TEST(LabelNavigatorSpanishTest, MenusDialogAndNotesAreInSpanish)
     EXPECT_EQ(wxString::FromUTF8("Ir a la definición"),
               menus->FindItem(ID_GOTO_DEFINITION)->GetItemLabelText());
     {
-        GoToLabelDialog dialog(frame, {});
+        const std::vector<SourceSymbol> none;
+        GoToLabelDialog dialog(frame, none);
         EXPECT_EQ("Ir a la etiqueta", dialog.GetTitle());
         wxListItem column;
         column.SetMask(wxLIST_MASK_TEXT);
