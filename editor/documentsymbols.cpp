@@ -24,8 +24,12 @@ DocumentSymbols::~DocumentSymbols()
 
 void DocumentSymbols::Refresh()
 {
-    if (IsCurrent() || reading)
+    if (IsCurrent())
         return;
+    if (reading) {
+        readAgain = true;
+        return;
+    }
     const std::size_t length = static_cast<std::size_t>(stc.GetLength());
     if (length > kReadHereBytes) {
         StartReading();
@@ -65,9 +69,10 @@ void DocumentSymbols::Landed(std::shared_ptr<const SourceSymbols> symbols, unsig
     reading = false;
     latest = std::move(symbols);
     readGeneration = readOf;
-    // Changed meanwhile: once more, for those who wait for the text as it is.
-    if (!IsCurrent() && !waiting.empty())
+    // Changed meanwhile, and wanted as it is now: once more.
+    if (!IsCurrent() && (readAgain || !waiting.empty()))
         StartReading();
+    readAgain = false;
     Installed();
 }
 

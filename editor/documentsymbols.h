@@ -58,6 +58,8 @@ private:
     // Takes the reader's result to this thread.
     wxEvtHandler mail;
     bool reading = false;
+    // Asked for while a reading of an older text was under way.
+    bool readAgain = false;
     std::vector<std::function<void(const SourceSymbols&)>> waiting;
     std::function<void()> onRead;
 };

@@ -222,6 +222,9 @@ void ParameterHints::Update()
         tip = text;
         tipPosition = call.start;
         stc.CallTipShow(call.start, tip);
+        // The control closes a tip when Backspace reaches the caret's place
+        // at its showing; inside the parentheses it stays.
+        stc.CallTipSetPosAtStart(call.start);
         stc.CallTipSetHighlight(start, end);
     } else if (start != highlightStart || end != highlightEnd) {
         stc.CallTipSetHighlight(start, end);

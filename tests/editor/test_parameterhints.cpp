@@ -105,6 +105,38 @@ TEST_F(ParameterHintsTest, ClosesAtEscapeAndWhenTheCaretLeaves)
     EXPECT_EQ("", Tip()) << "left the parentheses";
 }
 
+TEST_F(ParameterHintsTest, BackspaceKeepsItAndCtrlShiftSpaceBringsItBack)
+{
+    Type("jump(abc");
+    ASSERT_EQ("jump([target])", Form());
+    Press(WXK_BACK);
+    EXPECT_EQ("jump([target])", Form()) << "Backspace within the operand";
+    Type("d, uz");
+    Press(WXK_BACK);
+    Press(WXK_BACK);
+    EXPECT_EQ("jump(target, [condition])", Form()) << "Backspace in the condition";
+    Press(WXK_BACK);
+    Press(WXK_BACK);
+    EXPECT_EQ("jump([target])", Form()) << "Backspace over the comma";
+    Type(", u");
+    EXPECT_EQ("jump(target, [condition])", Form()) << "and on with typing";
+
+    Press(WXK_ESCAPE);
+    ASSERT_EQ("", Tip());
+    Press(' ', wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_EQ("jump(target, [condition])", Form()) << "Ctrl+Shift+Space after Escape";
+    Type("z)");
+    ASSERT_EQ("", Tip());
+    Press(WXK_LEFT);
+    Press(WXK_LEFT);
+    Press(' ', wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_EQ("jump(target, [condition])", Form()) << "asked for in a call typed earlier";
+    EXPECT_EQ("jump(abd, uz)", editor->GetText()) << "no blank typed";
+    editor->DocumentEnd();
+    Press(' ', wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_EQ("", Tip()) << "outside any call";
+}
+
 TEST_F(ParameterHintsTest, ShowsSpanishFormsAndConditions)
 {
     SpanishLocale spanish;
