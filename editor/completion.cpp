@@ -23,6 +23,10 @@ namespace {
 
 // No name is longer than this: the assembler cuts names at 15 characters.
 const int kLongestName = 64;
+// The list holds at most this many words, the first in its order: the
+// toolkit's list takes time for every word it holds, and a longer one is
+// no help to read; typing more of the name narrows it.
+const std::size_t kMostOffered = 1000;
 // Width of the description beside the list, in pixels.
 const int kDescriptionWidth = 380;
 
@@ -263,7 +267,7 @@ void Completion::Match(const std::string& typed, Place place)
     }
 }
 
-void Completion::Filter(bool asked)
+void Completion::Filter(bool asked, bool namesOnly)
 {
     lastAsked = asked;
     const int start = NameStart();
@@ -274,9 +278,15 @@ void Completion::Filter(bool asked)
     names = documentSymbols.Latest();
     namesAwaited = !documentSymbols.IsCurrent();
     const Place place = start < 0 ? Place::Anywhere : PlaceAt(start);
+    std::vector<std::string> before;
+    if (namesOnly)
+        for (const Candidate& candidate : shown)
+            before.emplace_back(candidate.word);
     shown.clear();
     if (start >= 0 && (asked || !typed.empty()))
         Match(typed, place);
+    if (shown.size() > kMostOffered)
+        shown.resize(kMostOffered);
     // A word typed out in full needs no list: Enter then ends the line.
     const bool complete = !asked && shown.size() == 1 && ComparePrefix(shown.front().word, typed) == 0
         && std::strlen(shown.front().word) == typed.size();
@@ -288,6 +298,12 @@ void Completion::Filter(bool asked)
         HideDescription();
         return;
     }
+    // The newer names changed nothing in the list: it stays as it is, its
+    // selection too.
+    if (namesOnly && stc.AutoCompActive() && before.size() == shown.size()
+        && std::equal(before.begin(), before.end(), shown.begin(),
+                      [](const std::string& word, const Candidate& candidate) { return word == candidate.word; }))
+        return;
     std::string list;
     for (const Candidate& candidate : shown)
         list.append(candidate.word).append(1, '?').append(std::to_string(candidate.image)).append(1, ' ');
@@ -313,7 +329,7 @@ void Completion::OnNamesRead()
 {
     // Only a list opened on names of an older text changes.
     if (namesAwaited && enabled && stc.AutoCompActive())
-        Filter(lastAsked);
+        Filter(lastAsked, true);
 }
 
 wxString Completion::DescriptionOf(const Candidate& candidate) const

@@ -61,7 +61,9 @@ private:
     Place PlaceAt(int pos) const;
     // Shows the candidates that begin with the typed text; closes the list
     // when none does or, unless asked for, the word is already complete.
-    void Filter(bool asked);
+    // With namesOnly, only the names are newer: an open list whose words
+    // stay the same is left alone.
+    void Filter(bool asked, bool namesOnly = false);
     // The words that begin with typed (in lower case), in the list's order.
     void Match(const std::string& typed, Place place);
     // The selected word is the one typed: nothing to put in its place.
