@@ -3,6 +3,7 @@
 // where one goes, closed by ")", Escape or leaving the parentheses.
 #include "documenttest.h"
 
+#include "menutoolbar.h"
 #include "parameterhints.h"
 #include "spanishlocale.h"
 
@@ -125,6 +126,10 @@ TEST_F(ParameterHintsTest, BackspaceKeepsItAndCtrlShiftSpaceBringsItBack)
     ASSERT_EQ("", Tip());
     Press(' ', wxMOD_CONTROL | wxMOD_SHIFT);
     EXPECT_EQ("jump(target, [condition])", Form()) << "Ctrl+Shift+Space after Escape";
+    Press(WXK_ESCAPE);
+    ASSERT_EQ("", Tip());
+    Command(ID_PARAMETER_HINT);
+    EXPECT_EQ("jump(target, [condition])", Form()) << "Edit > Parameter Hint";
     Type("z)");
     ASSERT_EQ("", Tip());
     Press(WXK_LEFT);
@@ -141,6 +146,15 @@ TEST_F(ParameterHintsTest, ShowsSpanishFormsAndConditions)
 {
     SpanishLocale spanish;
     ASSERT_TRUE(spanish.loaded);
+    // The Edit menu's items for the hint and the list, with their keys.
+    CloseMainFrame(frame);
+    frame = OpenMainFrame();
+    editor = frame->GetEditor();
+    ASSERT_TRUE(WaitFor([&] { return editor->HasFocus(); }));
+    wxMenuBar* menus = frame->GetMenuToolbar()->GetMenuBar();
+    EXPECT_EQ(wxString::FromUTF8("Pista de pará&metros\tCtrl+Shift+Space"),
+              menus->FindItem(ID_PARAMETER_HINT)->GetItemLabel());
+    EXPECT_EQ("Completar pa&labra\tCtrl+Space", menus->FindItem(ID_COMPLETE_WORD)->GetItemLabel());
     Type("call(sub, ");
     const wxString tip = Tip();
     EXPECT_EQ(wxString::FromUTF8("call(destino, [condición])"), tip.BeforeFirst('\n'))
