@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "benchwindow.h"
-#include "completion.h"
-#include "mainframe.h"
-#include "parameterhints.h"
-#include "stc.h"
+#include "assist/completion.h"
+#include "window/mainframe.h"
+#include "assist/parameterhints.h"
+#include "editing/stc.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ int main(int argc, char** argv)
         return 1;
     }
     BenchWindow window(argv, argv[1]);
-    if (!window.IsOk())
+    if (!window.Started())
         return 2;
     MainFrame* frame = window.Frame();
     Stc* editor = window.Editor();

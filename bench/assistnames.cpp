@@ -25,12 +25,12 @@
 #include <wx/vlbox.h>
 
 #include "benchwindow.h"
-#include "completion.h"
-#include "gotolabeldialog.h"
-#include "mainframe.h"
+#include "assist/completion.h"
+#include "assist/gotolabeldialog.h"
+#include "window/mainframe.h"
 #include "paintwatch.h"
 #include "pingwatch.h"
-#include "stc.h"
+#include "editing/stc.h"
 #include "xkeys.h"
 
 #include <X11/keysym.h>

@@ -14,9 +14,9 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 
-#include "app.h"
-#include "mainframe.h"
-#include "stc.h"
+#include "app/app.h"
+#include "window/mainframe.h"
+#include "editing/stc.h"
 
 wxIMPLEMENT_APP_NO_MAIN(App);
 
@@ -101,7 +101,7 @@ BenchWindow::BenchWindow(char** argv, const char* sourcePath, const char* assemb
     loop = std::make_unique<wxEventLoop>();
     activator = std::make_unique<wxEventLoopActivator>(loop.get());
 
-    frame = new MainFrame(nullptr);
+    frame = new MainFrame(nullptr, wxGetApp().GetHelp(), wxGetApp().GetLanguage());
     if (assembler)
         frame->SetAssemblerProgram(assembler);
     frame->Show();

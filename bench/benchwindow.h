@@ -51,7 +51,8 @@ public:
     BenchWindow(const BenchWindow&) = delete;
     BenchWindow& operator=(const BenchWindow&) = delete;
 
-    bool IsOk() const { return frame != nullptr; }
+    // Whether the toolkit started and the window is up.
+    bool Started() const { return frame != nullptr; }
     MainFrame* Frame() const { return frame; }
     Stc* Editor() const;
     void SetCheckWhileTyping(bool on);

@@ -11,10 +11,10 @@
 #include <wx/evtloop.h>
 
 #include "benchwindow.h"
-#include "checkrunner.h"
-#include "mainframe.h"
-#include "microinstructionpanel.h"
-#include "stc.h"
+#include "check/checkrunner.h"
+#include "window/mainframe.h"
+#include "check/microinstructionpanel.h"
+#include "editing/stc.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ int main(int argc, char** argv)
         return 1;
     }
     BenchWindow window(argv, argv[1], argc > 2 ? argv[2] : nullptr);
-    if (!window.IsOk())
+    if (!window.Started())
         return 2;
     MainFrame* frame = window.Frame();
     Stc* editor = window.Editor();

@@ -28,11 +28,11 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include "app.h"
-#include "assemblingdialog.h"
-#include "errorlist.h"
-#include "mainframe.h"
-#include "stc.h"
+#include "app/app.h"
+#include "assemble/assemblingdialog.h"
+#include "assemble/errorlist.h"
+#include "window/mainframe.h"
+#include "editing/stc.h"
 
 wxIMPLEMENT_APP_NO_MAIN(App);
 
@@ -77,7 +77,7 @@ double Median(std::vector<double> values)
 MainFrame* StartKestrel(double& seconds)
 {
     wxStopWatch clock;
-    MainFrame* frame = new MainFrame(nullptr);
+    MainFrame* frame = new MainFrame(nullptr, wxGetApp().GetHelp(), wxGetApp().GetLanguage());
     frame->Update();
     seconds = clock.TimeInMicro().ToDouble() / 1e6;
     WaitUntil([&] { return frame->IsShownOnScreen(); });

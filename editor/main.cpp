@@ -2,8 +2,8 @@
 
 #include <wx/init.h>
 
-#include "app.h"
-#include "toolkitsettings.h"
+#include "app/app.h"
+#include "app/toolkitsettings.h"
 
 wxIMPLEMENT_APP_NO_MAIN(App);
 

@@ -1,6 +1,6 @@
 # Writes a C++ source holding every given PNG as a byte array, named after
 # the file without extension. Run as: cmake -DOUTPUT=file -DINPUTS=a;b -P embed.cmake
-set(body "#include \"resources.h\"\n\n")
+set(body "#include \"runtime/resources.h\"\n\n")
 set(table "")
 set(count 0)
 foreach(input IN LISTS INPUTS)

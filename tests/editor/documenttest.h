@@ -12,8 +12,8 @@
 #include <wx/uiaction.h>
 
 #include "guitest.h"
-#include "mainframe.h"
-#include "stc.h"
+#include "window/mainframe.h"
+#include "editing/stc.h"
 #include "testdialogs.h"
 
 class DocumentTest : public ::testing::Test {

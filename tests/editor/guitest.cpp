@@ -3,8 +3,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "mainframe.h"
-#include "menutoolbar.h"
+#include "app/app.h"
+#include "window/mainframe.h"
+#include "bands/menutoolbar.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -129,7 +130,7 @@ std::string LookAtMenu(MainFrame* frame, int index)
 
 MainFrame* OpenMainFrame()
 {
-    MainFrame* frame = new MainFrame(nullptr);
+    MainFrame* frame = new MainFrame(nullptr, wxGetApp().GetHelp(), wxGetApp().GetLanguage());
     WaitFor([frame] { return frame->IsShownOnScreen() && frame->IsActive(); }, 5000);
     // Events that the start-up posted (band heights, focus) settle first.
     PumpEvents(100);

@@ -12,7 +12,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "app.h"
+#include "app/app.h"
 #include "guitest.h"
 #include "stderrwatch.h"
 

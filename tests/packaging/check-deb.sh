@@ -43,8 +43,12 @@ if grep '^I: ' "$out/lintian.log" \
         | grep .; then
     fail "lintian info tags not explained in this test"
 fi
-grep -q -- '-D_FORTIFY_SOURCE=' "$build/editor/CMakeFiles/kestrel_core.dir/flags.make" \
-    || fail "the editor is not compiled with _FORTIFY_SOURCE"
+# Every library of the editor's folders, and the program's own main.cpp.
+flags=$(ls "$build"/editor/CMakeFiles/kestrel_*.dir/flags.make "$build/editor/CMakeFiles/Kestrel.dir/flags.make")
+for file in $flags; do
+    grep -q -- '-D_FORTIFY_SOURCE=' "$file" \
+        || fail "the editor is not compiled with _FORTIFY_SOURCE ($file)"
+done
 
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer" ] \
     || fail "Maintainer is $(dpkg-deb -f "$deb" Maintainer), not $maintainer"
