@@ -21,6 +21,7 @@ trap 'rm -rf "$work"' EXIT
 
 awk -v n=4096 -v labels=64 -f bench/gen_source.awk > "$work/assist.src"
 awk -v n=65500 -v labels=20000 -f bench/gen_source.awk > "$work/names.src"
+status=0
 for part in $parts; do
     case $part in
         small) run="'$build/bin/assist_bench' '$work/assist.src'" ;;
@@ -30,8 +31,11 @@ for part in $parts; do
     echo "== $part"
     if [ -z "$DISPLAY" ]; then
         xvfb-run -a -s "-screen 0 1024x768x24" sh -c \
-            "openbox --sm-disable >/dev/null 2>&1 & sleep 0.5; HOME='$work' XDG_CONFIG_HOME='$work' $run" || true
+            "openbox --sm-disable >/dev/null 2>&1 & sleep 0.5; HOME='$work' XDG_CONFIG_HOME='$work' $run" \
+            || status=$?
     else
-        sh -c "HOME='$work' XDG_CONFIG_HOME='$work' $run" || true
+        sh -c "HOME='$work' XDG_CONFIG_HOME='$work' $run" || status=$?
     fi
 done
+# Not 0 when a target was missed or a part could not run.
+exit $status

@@ -138,7 +138,12 @@ void EditThenType(wxUIActionSimulator& sim, Stc* editor, const std::string& labe
 {
     editor->GotoPos(editor->GetLineEndPosition(editor->GetLineCount() / 2));
     Settle(50);
-    sim.Text(("\n" + label + ": nop;\n" + start).c_str());
+    // The simulator types no line ends: Return is a key of its own.
+    sim.Char(WXK_RETURN);
+    sim.Text((label + ": nop;").c_str());
+    sim.Char(WXK_RETURN);
+    if (!start.empty())
+        sim.Text(start.c_str());
     Settle(50);
 }
 
@@ -160,7 +165,7 @@ int main(int argc, char** argv)
         return 1;
     }
     BenchWindow window(argv, argv[1]);
-    if (!window.IsOk())
+    if (!window.Started())
         return 2;
     MainFrame* frame = window.Frame();
     Stc* editor = window.Editor();
@@ -192,7 +197,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < kSamples; ++i) {
         editor->GotoPos(editor->GetLineEndPosition(editor->GetLineCount() / 2));
         Settle(100);
-        sim.Text("\nr1 = r2;");
+        sim.Char(WXK_RETURN);
+        sim.Text("r1 = r2;");
         Settle(30);
         pings.Reset();
         Settle(1200);

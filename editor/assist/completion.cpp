@@ -26,7 +26,7 @@ const int kLongestName = 64;
 // The list holds at most this many words, the first in its order: the
 // toolkit's list takes time for every word it holds, and a longer one is
 // no help to read; typing more of the name narrows it.
-const std::size_t kMostOffered = 1000;
+const std::size_t kMostOffered = 500;
 // Width of the description beside the list, in pixels.
 const int kDescriptionWidth = 380;
 

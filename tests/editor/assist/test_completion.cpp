@@ -252,11 +252,33 @@ TEST_F(CompletionTest, OffersANameFinishedOnAnEarlierLineAtOnce)
         ASSERT_TRUE(ListOpen());
         EXPECT_EQ(Words({"neg"}), completion().Offered());
         Press(WXK_ESCAPE);
-        Type("w;\nnext9: nop;\nne");
+        Type("w;");
+        Press(WXK_RETURN);
+        Type("next9: nop;");
+        Press(WXK_RETURN);
+        Type("ne");
         EXPECT_TRUE(WaitFor([&] { return completion().Offered() == Words({"neg", "next9"}); }, 1000))
             << completion().Offered().size();
         Press(WXK_ESCAPE);
     }
+}
+
+TEST_F(CompletionTest, HoldsTheFirstFiveHundredWordsUntilTheNameNarrowsIt)
+{
+    std::string text;
+    for (int i = 0; i < 600; ++i)
+        text += "aa" + std::to_string(i) + ": nop;\n";
+    Start(text.c_str());
+    Type("aa");
+    ASSERT_TRUE(ListOpen());
+    const wxArrayString offered = completion().Offered();
+    ASSERT_EQ(500u, offered.size());
+    EXPECT_EQ("aa0", offered.front());
+    EXPECT_EQ("aa548", offered.back()) << "the first in the list's order";
+    Type("59");
+    EXPECT_EQ(Words({"aa59", "aa590", "aa591", "aa592", "aa593", "aa594", "aa595", "aa596", "aa597",
+                     "aa598", "aa599"}),
+              completion().Offered());
 }
 
 TEST_F(CompletionTest, OffersTheNamesOfAFileJustOpened)

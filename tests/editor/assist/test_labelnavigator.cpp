@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "assist/documentsymbols.h"
 #include "assist/gotolabeldialog.h"
 #include "guitest.h"
 #include "window/mainframe.h"
@@ -261,6 +262,37 @@ TEST_F(LabelNavigatorTest, DialogEscapeLeavesTheCaretAndNoMatchCannotGo)
     ASSERT_EQ("", failed);
     EXPECT_TRUE(openAfterEnter);
     EXPECT_EQ(Find("nop; again"), editor->GetCurrentPos());
+}
+
+TEST_F(LabelNavigatorTest, ALongTextIsReadAgainBeforeGoingOrListing)
+{
+    // Long enough to be read on a thread of its own; each key comes right
+    // after the edit it needs.
+    std::string text = "program demo\n";
+    for (int i = 0; i < 6000; ++i)
+        text += "r1 = r2 + r3;\n";
+    editor->SetText(text + "end\n");
+    ASSERT_GT(static_cast<std::size_t>(editor->GetLength()), DocumentSymbols::kReadHereBytes);
+    // At the end of the line before "end".
+    editor->GotoPos(Find("end\n") - 1);
+    sim.Char(WXK_RETURN);
+    sim.Text("far: nop;");
+    sim.Char(WXK_RETURN);
+    sim.Text("jump(far");
+    sim.Char(WXK_F12);
+    EXPECT_TRUE(WaitFor([&] { return editor->GetCurrentPos() == Find("far: nop"); }, 2000))
+        << editor->GetCurrentPos();
+
+    editor->GotoPos(Find("end\n") - 1);
+    sim.Char(WXK_RETURN);
+    sim.Text("near: nop;");
+    std::vector<wxString> rows;
+    const std::string failed = RunDialog({
+        {"listed", [] { return Rows().size() == 2u; }, [&] { rows = Rows(); sim.Char(WXK_ESCAPE); }},
+    });
+    ASSERT_EQ("", failed);
+    EXPECT_TRUE(rows[0].StartsWith("far|Label|")) << rows[0];
+    EXPECT_TRUE(rows[1].StartsWith("near|Label|")) << rows[1];
 }
 
 TEST(LabelNavigatorSpanishTest, MenusDialogAndNotesAreInSpanish)
