@@ -283,6 +283,19 @@ TEST_F(LabelNavigatorTest, ALongTextIsReadAgainBeforeGoingOrListing)
     EXPECT_TRUE(WaitFor([&] { return editor->GetCurrentPos() == Find("far: nop"); }, 2000))
         << editor->GetCurrentPos();
 
+    // Ctrl+click on the use, right after an edit elsewhere.
+    editor->GotoPos(Find("far: nop"));
+    sim.Text("r1 = r1; ");
+    const int use = Find("jump(far") + 6;
+    sim.MouseMove(editor->ClientToScreen(editor->PointFromPosition(use)
+                                         + wxPoint(2, editor->TextHeight(0) / 2)));
+    PumpEvents(30);
+    sim.KeyDown(WXK_CONTROL);
+    sim.MouseClick();
+    sim.KeyUp(WXK_CONTROL);
+    EXPECT_TRUE(WaitFor([&] { return editor->GetCurrentPos() == Find("far: nop"); }, 2000))
+        << editor->GetCurrentPos();
+
     editor->GotoPos(Find("end\n") - 1);
     sim.Char(WXK_RETURN);
     sim.Text("near: nop;");
