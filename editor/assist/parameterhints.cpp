@@ -107,6 +107,16 @@ void ParameterHints::Enable(bool on)
         Close();
 }
 
+void ParameterHints::Show()
+{
+    if (!enabled)
+        return;
+    active = true;
+    covered = false;
+    tipPosition = -1;
+    Update();
+}
+
 wxString ParameterHints::TipShown() const
 {
     return stc.CallTipActive() ? tip : wxString();
@@ -215,6 +225,9 @@ void ParameterHints::Update()
         tip = text;
         tipPosition = call.start;
         stc.CallTipShow(call.start, tip);
+        // The control closes a tip when Backspace reaches the caret's place
+        // at its showing; inside the parentheses it stays.
+        stc.CallTipSetPosAtStart(call.start);
         stc.CallTipSetHighlight(start, end);
     } else if (start != highlightStart || end != highlightEnd) {
         stc.CallTipSetHighlight(start, end);

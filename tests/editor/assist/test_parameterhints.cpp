@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "bands/menutoolbar.h"
 #include "assist/parameterhints.h"
 #include "assist/popuptest.h"
 #include "spanishlocale.h"
@@ -108,10 +109,55 @@ TEST_F(ParameterHintsTest, ClosesAtEscapeAndWhenTheCaretLeaves)
     EXPECT_EQ("", Tip()) << "left the parentheses";
 }
 
+TEST_F(ParameterHintsTest, BackspaceKeepsItAndCtrlShiftSpaceBringsItBack)
+{
+    Type("jump(abc");
+    ASSERT_EQ("jump([target])", Form());
+    Press(WXK_BACK);
+    EXPECT_EQ("jump([target])", Form()) << "Backspace within the operand";
+    Type("d, uz");
+    Press(WXK_BACK);
+    Press(WXK_BACK);
+    EXPECT_EQ("jump(target, [condition])", Form()) << "Backspace in the condition";
+    Press(WXK_BACK);
+    Press(WXK_BACK);
+    EXPECT_EQ("jump([target])", Form()) << "Backspace over the comma";
+    Type(", u");
+    EXPECT_EQ("jump(target, [condition])", Form()) << "and on with typing";
+
+    Press(WXK_ESCAPE);
+    ASSERT_EQ("", Tip());
+    Press(' ', wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_EQ("jump(target, [condition])", Form()) << "Ctrl+Shift+Space after Escape";
+    Press(WXK_ESCAPE);
+    ASSERT_EQ("", Tip());
+    Command(ID_PARAMETER_HINT);
+    EXPECT_EQ("jump(target, [condition])", Form()) << "Edit > Parameter Hint";
+    Type("z)");
+    ASSERT_EQ("", Tip());
+    Press(WXK_LEFT);
+    Press(WXK_LEFT);
+    Press(' ', wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_EQ("jump(target, [condition])", Form()) << "asked for in a call typed earlier";
+    EXPECT_EQ("jump(abd, uz)", editor->GetText()) << "no blank typed";
+    editor->DocumentEnd();
+    Press(' ', wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_EQ("", Tip()) << "outside any call";
+}
+
 TEST_F(ParameterHintsTest, ShowsSpanishFormsAndConditions)
 {
     SpanishLocale spanish;
     ASSERT_TRUE(spanish.loaded);
+    // The Edit menu's items for the hint and the list, with their keys.
+    CloseMainFrame(frame);
+    frame = OpenMainFrame();
+    editor = frame->GetEditor();
+    ASSERT_TRUE(WaitFor([&] { return editor->HasFocus(); }));
+    wxMenuBar* menus = frame->GetMenuToolbar()->GetMenuBar();
+    EXPECT_EQ(wxString::FromUTF8("Pista de pará&metros\tCtrl+Shift+Space"),
+              menus->FindItem(ID_PARAMETER_HINT)->GetItemLabel());
+    EXPECT_EQ("Completar pa&labra\tCtrl+Space", menus->FindItem(ID_COMPLETE_WORD)->GetItemLabel());
     Type("call(sub, ");
     const wxString tip = Tip();
     EXPECT_EQ(wxString::FromUTF8("call(destino, [condición])"), tip.BeforeFirst('\n'))
