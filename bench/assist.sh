@@ -1,22 +1,48 @@
 #!/bin/sh
 # Times completion and parameter hints on a generated source of 4,096
-# instruction statements (a full microprogram): from a key to the
-# completion list on the screen, a keystroke with them on against one
-# with them off, and from the pointer's dwell to the hover tip. Runs on a
-# private X server when there is no display.
+# instruction statements (a full microprogram): from the second letter of
+# a name typed through the X server to the completion list on the screen,
+# timed from the outside (paintwatch) for Kestrel and for Geany's
+# completion of the document's words from the second letter, in turn; then,
+# inside the program, Ctrl+Space to the list drawn, a keystroke with them
+# on against one with them off, and the dwell event to the hover tip.
+# Runs on a private X server when there is no display.
 # Usage: bench/assist.sh [build folder]   (default: build)
 set -e
 cd "$(dirname "$0")/.."
 build=${1:-build}
 bench="$build/bin/assist_bench"
 [ -x "$bench" ] || { echo "build assist_bench first (cmake --build $build --target assist_bench)"; exit 1; }
+if [ -z "$DISPLAY" ]; then
+    cmake --build "$build" --target paintwatch Kestrel >/dev/null
+    exec tests/editor/with-display.sh sh "$0" "$build"
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export HOME="$work" XDG_CONFIG_HOME="$work/config"
+
+median() {
+    tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
 
 awk -v n=4096 -v labels=64 -f bench/gen_source.awk > "$work/assist.src"
-if [ -z "$DISPLAY" ]; then
-    xvfb-run -a -s "-screen 0 1024x768x24" sh -c \
-        "openbox --sm-disable >/dev/null 2>&1 & HOME='$work' XDG_CONFIG_HOME='$work' '$bench' '$work/assist.src'"
+status=0
+if command -v geany >/dev/null; then
+    mkdir -p "$work/geany"
+    printf '[geany]\nautocomplete_doc_words=true\nsymbolcompletion_min_chars=2\n' > "$work/geany/geany.conf"
+    # "ju" offers "jump" in both; each start types it 10 times.
+    kestrel="" geany=""
+    for i in 1 2 3; do
+        kestrel="$kestrel $("$build/bin/paintwatch" complete ju 10 "$build/bin/Kestrel" "$work/assist.src" | tr '\n' ' ')"
+        geany="$geany $("$build/bin/paintwatch" complete ju 10 geany --new-instance --no-session --config="$work/geany" "$work/assist.src" | tr '\n' ' ')"
+    done
+    k=$(echo $kestrel | median) g=$(echo $geany | median)
+    printf "from the second letter typed to the completion list on the screen: Kestrel %s ms, Geany %s ms (medians of 30 in turn); ratio Kestrel/Geany %s (target at most 1.00)\n" \
+        "$k" "$g" "$(awk -v k="$k" -v g="$g" 'BEGIN { printf "%.2f", k / g }')"
+    awk -v k="$k" -v g="$g" 'BEGIN { exit !(k <= g) }' || status=3
 else
-    HOME=$work XDG_CONFIG_HOME=$work "$bench" "$work/assist.src"
+    k=$("$build/bin/paintwatch" complete ju 30 "$build/bin/Kestrel" "$work/assist.src" | median)
+    echo "from the second letter typed to the completion list on the screen: Kestrel $k ms (median of 30); Geany is not installed (apt-get install geany)"
 fi
+"$bench" "$work/assist.src" || status=$?
+exit $status
