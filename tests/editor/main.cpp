@@ -13,6 +13,7 @@
 #include <wx/log.h>
 
 #include "app/app.h"
+#include "app/toolkitsettings.h"
 #include "guitest.h"
 #include "stderrwatch.h"
 
@@ -46,6 +47,9 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
 
+    // The toolkit is told what the program tells it: a file chooser's
+    // settings, say, stay in memory without a session bus.
+    ToolkitSettings::Choose();
     if (!wxEntryStart(argc, argv))
         return 2;
     // Messages go to the test output: a message box would wait for a click.
