@@ -217,7 +217,11 @@ void Completion::Filter(bool asked)
     for (const Candidate* candidate : shown)
         list << candidate->word << '?' << candidate->image << ' ';
     list.RemoveLast();
+    // Showing the list selects its first row; the description of that row
+    // is shown once, beside the list, after it.
+    showingList = true;
     stc.AutoCompShow(static_cast<int>(typed.length()), list);
+    showingList = false;
     ShowDescription();
 }
 
@@ -314,7 +318,8 @@ void Completion::OnCharDeleted(wxStyledTextEvent& event)
 void Completion::OnSelectionChange(wxStyledTextEvent& event)
 {
     event.Skip();
-    ShowDescription();
+    if (!showingList)
+        ShowDescription();
 }
 
 void Completion::OnListClosed(wxStyledTextEvent& event)

@@ -83,6 +83,8 @@ private:
     std::vector<Candidate> names;
     bool namesRead = false;
     bool namesStale = true;
+    // While the list is being shown: the description follows once it is.
+    bool showingList = false;
     wxTimer namesTimer;
     wxPopupWindow* popup = nullptr;
     wxStaticText* popupText = nullptr;
