@@ -2,7 +2,7 @@
 # Times completion and parameter hints on a generated source of 4,096
 # instruction statements (a full microprogram): from the second letter of
 # a name typed through the X server to the completion list on the screen,
-# timed from the outside (paintwatch) for Kestrel and for Geany's
+# timed from the outside (pixelwatch) for Kestrel and for Geany's
 # completion of the document's words from the second letter, in turn; then,
 # inside the program, Ctrl+Space to the list drawn, a keystroke with them
 # on against one with them off, and the dwell event to the hover tip.
@@ -14,7 +14,7 @@ build=${1:-build}
 bench="$build/bin/assist_bench"
 [ -x "$bench" ] || { echo "build assist_bench first (cmake --build $build --target assist_bench)"; exit 1; }
 if [ -z "$DISPLAY" ]; then
-    cmake --build "$build" --target paintwatch Kestrel >/dev/null
+    cmake --build "$build" --target pixelwatch Kestrel >/dev/null
     exec tests/editor/with-display.sh sh "$0" "$build"
 fi
 work=$(mktemp -d)
@@ -33,15 +33,15 @@ if command -v geany >/dev/null; then
     # "ju" offers "jump" in both; each start types it 10 times.
     kestrel="" geany=""
     for i in 1 2 3; do
-        kestrel="$kestrel $("$build/bin/paintwatch" complete ju 10 "$build/bin/Kestrel" "$work/assist.src" | tr '\n' ' ')"
-        geany="$geany $("$build/bin/paintwatch" complete ju 10 geany --new-instance --no-session --config="$work/geany" "$work/assist.src" | tr '\n' ' ')"
+        kestrel="$kestrel $("$build/bin/pixelwatch" complete ju 10 "$build/bin/Kestrel" "$work/assist.src" | tr '\n' ' ')"
+        geany="$geany $("$build/bin/pixelwatch" complete ju 10 geany --new-instance --no-session --config="$work/geany" "$work/assist.src" | tr '\n' ' ')"
     done
     k=$(echo $kestrel | median) g=$(echo $geany | median)
     printf "from the second letter typed to the completion list on the screen: Kestrel %s ms, Geany %s ms (medians of 30 in turn); ratio Kestrel/Geany %s (target at most 1.00)\n" \
         "$k" "$g" "$(awk -v k="$k" -v g="$g" 'BEGIN { printf "%.2f", k / g }')"
     awk -v k="$k" -v g="$g" 'BEGIN { exit !(k <= g) }' || status=3
 else
-    k=$("$build/bin/paintwatch" complete ju 30 "$build/bin/Kestrel" "$work/assist.src" | median)
+    k=$("$build/bin/pixelwatch" complete ju 30 "$build/bin/Kestrel" "$work/assist.src" | median)
     echo "from the second letter typed to the completion list on the screen: Kestrel $k ms (median of 30); Geany is not installed (apt-get install geany)"
 fi
 "$bench" "$work/assist.src" || status=$?

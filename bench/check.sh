@@ -7,7 +7,7 @@
 # line, how long a check holds the window's thread, and a keystroke with
 # the check on against one with it off, inside the program; and, where the
 # source is checked, from a key typed to its marks on the screen, timed
-# from the outside (paintwatch). Runs on a private X server when there is
+# from the outside (pixelwatch). Runs on a private X server when there is
 # no display.
 # Usage: bench/check.sh [build folder]   (default: build)
 set -e
@@ -16,7 +16,7 @@ build=${1:-build}
 bench="$build/bin/check_bench"
 [ -x "$bench" ] || { echo "build check_bench first (cmake --build $build --target check_bench)"; exit 1; }
 if [ -z "$DISPLAY" ]; then
-    cmake --build "$build" --target paintwatch Kestrel >/dev/null
+    cmake --build "$build" --target pixelwatch Kestrel >/dev/null
     exec tests/editor/with-display.sh sh "$0" "$build"
 fi
 work=$(mktemp -d)
@@ -34,7 +34,7 @@ for n in 4096 75000 1000000; do
     # through the X server, timed to the window settled with its marks.
     times=""
     for i in 1 2 3 4 5; do
-        times="$times $("$build/bin/paintwatch" settle x "$build/bin/Kestrel" "$work/check.src")"
+        times="$times $("$build/bin/pixelwatch" settle x "$build/bin/Kestrel" "$work/check.src")"
     done
     echo $times | tr ' ' '\n' | sort -g | sed -n 3p |
         xargs printf 'from a key typed to its marks on the screen, the 300 ms pause included: median of 5 %s ms\n'

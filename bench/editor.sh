@@ -1,7 +1,7 @@
 #!/bin/sh
 # Kestrel's costs side by side, in real windows on a private X server. What
-# the user sees is timed from the outside by paintwatch (built from
-# bench/paintwatch.cpp), by the same means for Kestrel and its peers: from
+# the user sees is timed from the outside by pixelwatch (built from
+# bench/pixelwatch.cpp), by the same means for Kestrel and its peers: from
 # the start, or from a key typed through the X server, to the pixels on
 # the screen.
 #   startup    from starting the program to the first paint of its window
@@ -31,18 +31,18 @@ build=${1:-build}
 [ $# -gt 0 ] && shift
 parts=${*:-startup open keystroke longline assemble flood}
 if [ -z "$KESTREL_BENCH_INNER" ]; then
-    cmake --build "$build" --target editor_bench bare_frame paintwatch Kestrel tarnic >/dev/null
+    cmake --build "$build" --target editor_bench bare_frame pixelwatch Kestrel tarnic >/dev/null
     export KESTREL_BENCH_INNER=1
     exec tests/editor/with-display.sh sh "$0" "$build" $parts
 fi
 bench="$build/bin/editor_bench"
-watch="$build/bin/paintwatch"
+watch="$build/bin/pixelwatch"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Settings of the run stay out of the user's.
 export HOME="$work" XDG_CONFIG_HOME="$work/config"
 
-# A measure by paintwatch (its mode and arguments follow), with settings
+# A measure by pixelwatch (its mode and arguments follow), with settings
 # of its own for the program: milliseconds, one per line.
 measure() {
     rm -rf "$work/start" && mkdir -p "$work/start/config/geany"

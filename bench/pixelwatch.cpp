@@ -3,25 +3,25 @@
 // X server's test extension, to its pixels on the screen. The program is
 // started in a process group of its own and ended with it.
 //
-//   paintwatch start PROGRAM [ARGS]
+//   pixelwatch start PROGRAM [ARGS]
 //       from the start to the first paint of its window: every part of
 //       the window drawn (an unpainted window is pure black here) and
 //       some text in it
-//   paintwatch open TITLE PROGRAM [ARGS]
+//   pixelwatch open TITLE PROGRAM [ARGS]
 //       from the start to the window showing what it shows once its
 //       title names TITLE (a file being opened) and the window settled:
 //       the first picture that looks like the settled one
-//   paintwatch complete WORD ROUNDS PROGRAM [ARGS]
+//   pixelwatch complete WORD ROUNDS PROGRAM [ARGS]
 //       on a fresh line at the end of the text, each round types WORD but
 //       its last letter, then times that letter to the first popup (the
 //       completion list) painted on the screen
-//   paintwatch box KEY PROGRAM [ARGS]
+//   pixelwatch box KEY PROGRAM [ARGS]
 //       once the window has settled, times KEY to another window of the
 //       program (a message box) painted
-//   paintwatch settle KEY PROGRAM [ARGS]
+//   pixelwatch settle KEY PROGRAM [ARGS]
 //       once the window has settled, times KEY to the window showing what
 //       it shows once it has settled again
-//   paintwatch fileopen PATH TITLE PROGRAM [ARGS]
+//   pixelwatch fileopen PATH TITLE PROGRAM [ARGS]
 //       File > Open: Ctrl+O, PATH typed into the dialog, and Return timed
 //       to the main window showing the file as it settles, its title
 //       naming TITLE
@@ -144,7 +144,7 @@ Started StartProgram(ScreenWatch& watch, char** argv, double timeoutMs)
 int Report(double ms)
 {
     if (ms < 0) {
-        std::fprintf(stderr, "paintwatch: nothing shown in time\n");
+        std::fprintf(stderr, "pixelwatch: nothing shown in time\n");
         return 1;
     }
     std::printf("%.1f\n", ms);
@@ -277,7 +277,7 @@ int main(int argc, char** argv)
     const std::string mode = argc > 1 ? argv[1] : "";
     ScreenWatch watch;
     if (!watch.Ok()) {
-        std::fprintf(stderr, "paintwatch: %s\n", watch.Error().c_str());
+        std::fprintf(stderr, "pixelwatch: %s\n", watch.Error().c_str());
         return 2;
     }
     if (mode == "start" && argc > 2)
@@ -290,7 +290,7 @@ int main(int argc, char** argv)
         return AfterKey(watch, argv[2], mode == "box", argv + 3);
     if (mode == "fileopen" && argc > 4)
         return FileOpen(watch, argv[2], argv[3], argv + 4);
-    std::fprintf(stderr, "usage: paintwatch start PROGRAM [ARGS] | open TITLE PROGRAM [ARGS] |\n"
+    std::fprintf(stderr, "usage: pixelwatch start PROGRAM [ARGS] | open TITLE PROGRAM [ARGS] |\n"
                          "       complete WORD ROUNDS PROGRAM [ARGS] | box KEY PROGRAM [ARGS] |\n"
                          "       settle KEY PROGRAM [ARGS] | fileopen PATH TITLE PROGRAM [ARGS]\n");
     return 2;
