@@ -1,8 +1,18 @@
-# Fails when a text of the editor has no translation in CATALOG: extracts a
-# fresh template from the editor's sources and compares the catalog against
-# it; then looks for translations that merely copy the original and for
-# texts shown to the user that never reach the catalog.
-file(GLOB sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/editor/*.cpp ${SOURCE_DIR}/editor/*/*.cpp)
+# Fails when a text of a program has no translation in CATALOG: extracts a
+# fresh template from its sources (SOURCE_GLOB, globs relative to
+# SOURCE_DIR, by default the editor's; SOURCE_NAME names them in the
+# messages) and compares the catalog against it; then looks for
+# translations that merely copy the original and for texts shown to the
+# user that never reach the catalog.
+if(NOT DEFINED SOURCE_GLOB)
+  set(SOURCE_GLOB editor/*.cpp editor/*/*.cpp)
+  set(SOURCE_NAME "the editor")
+endif()
+set(globs "")
+foreach(glob ${SOURCE_GLOB})
+  list(APPEND globs ${SOURCE_DIR}/${glob})
+endforeach()
+file(GLOB sources RELATIVE ${SOURCE_DIR} ${globs})
 list(SORT sources)
 set(template ${WORK_DIR}/check-messages.pot)
 execute_process(COMMAND ${XGETTEXT} ${OPTIONS} --no-wrap --output=${template} ${sources}
@@ -33,7 +43,7 @@ execute_process(COMMAND ${XGETTEXT} --language=C++ --from-code=UTF-8 --extract-a
 execute_process(COMMAND ${AWK} -f ${CMAKE_CURRENT_LIST_DIR}/unwrapped.awk ${template} ${literals}
                 OUTPUT_VARIABLE unwrapped RESULT_VARIABLE scanned)
 if(NOT extracted EQUAL 0 OR NOT scanned EQUAL 0 OR NOT unwrapped STREQUAL "")
-  message(FATAL_ERROR "${unwrapped}These texts of the editor are shown without passing "
+  message(FATAL_ERROR "${unwrapped}These texts of ${SOURCE_NAME} are shown without passing "
                       "through the catalog: wrap them in _() or say why not in a comment "
                       "starting \"Untranslated:\"")
 endif()

@@ -54,11 +54,14 @@ done
     || fail "Maintainer is $(dpkg-deb -f "$deb" Maintainer), not $maintainer"
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$out/files"
-for f in /usr/bin/Kestrel /usr/bin/tarnic \
+for f in /usr/bin/Kestrel /usr/bin/tarnic /usr/bin/vessa-run \
          /usr/share/kestrel/kestrel.htb /usr/share/kestrel/guide/index.html \
          /usr/share/kestrel/Lang/es/messages.mo /usr/share/kestrel/Lang/es/wxstd.mo \
          /usr/share/man/man1/tarnic.1.gz /usr/share/man/man1/Kestrel.1.gz \
          /usr/share/man/es/man1/tarnic.1.gz /usr/share/man/es/man1/Kestrel.1.gz \
+         /usr/share/man/man1/vessa-run.1.gz /usr/share/man/es/man1/vessa-run.1.gz \
+         /usr/share/locale/es/LC_MESSAGES/vessa-run.mo \
+         /usr/share/doc/kestrel/examples/multiply.test \
          /usr/share/doc/kestrel/copyright /usr/share/doc/kestrel/changelog.gz \
          /usr/share/applications/kestrel.desktop \
          /usr/share/metainfo/org.example.kestrel.metainfo.xml \

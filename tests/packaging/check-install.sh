@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs the build into a scratch folder and checks the installed layout:
-# both programs in the bin folder, their data in the data folder and nothing
+# the programs in the bin folder, their data in the data folder and nothing
 # of it beside the programs, and the installed Kestrel finding it through its
 # own path: it starts in Spanish from the stored choice, opens the Spanish
 # help with F1 and assembles a source with the tarnic beside it.
@@ -21,21 +21,38 @@ for f in kestrel.htb guide/index.html guide/messages.html \
          guide/es/index.html guide/es/messages.html; do
     [ -f "$data/$f" ] || fail "missing $datadir/$f"
 done
-for p in Kestrel tarnic; do
+for p in Kestrel tarnic vessa-run; do
     [ -f "$usr/$bindir/$p" ] && [ -x "$usr/$bindir/$p" ] || fail "$bindir/$p is not a program"
 done
+[ -x "$usr/libexec/kestrel/kestrel-child-guard" ] || fail "the guard tarnic runs under is not installed"
 for f in kestrel.htb guide Lang; do
     [ ! -e "$usr/$bindir/$f" ] || fail "$f installed beside the programs"
 done
 [ -f "$usr/share/applications/kestrel.desktop" ] || fail "no desktop entry"
 [ -f "$usr/share/icons/hicolor/48x48/apps/kestrel.png" ] || fail "no icon"
 ls "$usr"/share/doc/kestrel/examples/*.src >/dev/null || fail "no examples"
+ls "$usr"/share/doc/kestrel/examples/*.test >/dev/null || fail "no test files for the examples"
+[ -f "$usr/share/locale/es/LC_MESSAGES/vessa-run.mo" ] || fail "no Spanish catalog of vessa-run"
 
 # The installed assembler.
 mkdir "$root/work"
 cp "$usr"/share/doc/kestrel/examples/multiply.src "$root/work/"
 "$usr/$bindir/tarnic" "$root/work/multiply.src" 2>"$root/errors" || fail "tarnic failed"
 [ -s "$root/work/multiply.mic" ] && [ ! -s "$root/errors" ] || fail "tarnic wrote no clean .mic"
+
+# The installed vessa-run, through a link and with nothing on PATH: it
+# assembles with the tarnic beside it, passes the example's cases, and
+# speaks Spanish from its installed catalog.
+ln -s "$usr/$bindir/vessa-run" "$root/vessa-run-link"
+cp "$usr"/share/doc/kestrel/examples/multiply.test "$root/work/"
+report=$(cd "$root/work" && PATH=/nonexistent "$root/vessa-run-link" --test multiply.test multiply.src) \
+    || fail "the installed vessa-run: $report"
+case $report in *" passed, 0 failed") ;; *) fail "vessa-run reported: $report" ;; esac
+report=$(cd "$root/work" && LANGUAGE=es LC_ALL=C.UTF-8 PATH=/nonexistent "$root/vessa-run-link" \
+    --test multiply.test multiply.src) || fail "the installed vessa-run in Spanish"
+case $report in *"superados: "*", fallidos: 0") ;; *) fail "vessa-run is not in Spanish: $report" ;; esac
+[ -z "$(ls -A "$root/work" | grep -v -x -e multiply.src -e multiply.mic -e multiply.test)" ] \
+    || fail "vessa-run left files beside the source"
 
 # The installed editor with Spanish chosen, started through a link in
 # another folder, as a user's own bin folder might hold: it must find its

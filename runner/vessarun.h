@@ -1,0 +1,44 @@
+// The vessa-run program: reads its command line, loads the program (a
+// .mic file, or a source assembled by tarnic), the memory image and the
+// instruction map, runs it once or runs the cases of a test file, and
+// reports. Main answers the exit code.
+#ifndef VESSA_RUN_VESSARUN_H
+#define VESSA_RUN_VESSARUN_H
+
+#include <string>
+
+#include "commandline.h"
+#include "instructionmap.h"
+#include "loadedprogram.h"
+#include "memoryimage.h"
+
+class VessaRun {
+public:
+    static constexpr int kHalted = 0;
+    static constexpr int kUsage = 1;
+    static constexpr int kUnreadable = 2;
+    static constexpr int kUnwritable = 3;
+    static constexpr int kTestFailed = 6;
+
+    int Main(int argc, char* argv[]);
+
+private:
+    // Each answers 0 when it succeeded, else the exit code.
+    int LoadProgram();
+    int LoadMicFile();
+    int AssembleSource();
+    int LoadData();
+    int RunOnce();
+    int RunTests();
+    // Whether output is the same file as the program or another input.
+    bool ReplacesAnInput(const std::string& output) const;
+    // Writes out standard output; kUnwritable if it could not be written.
+    int Finish(int code);
+
+    RunOptions options_;
+    LoadedProgram program_;
+    MemoryImage memory_;
+    InstructionMap map_;
+};
+
+#endif
