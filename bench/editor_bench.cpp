@@ -173,11 +173,22 @@ int Flood(const char* folder, long megabytes)
     double start = 0;
     MainFrame* frame = StartKestrel(start);
     const std::string path = std::string(folder) + "/flood.src";
-    std::ofstream(path, std::ios::binary) << std::string(megabytes << 20, '#');
+    {
+        // In lines a file may have: a longer one is refused when opened.
+        std::ofstream out(path, std::ios::binary);
+        const std::string line = std::string(1023, '#') + "\n";
+        for (long i = 0; i < (megabytes << 20) / 1024; ++i)
+            out << line;
+    }
     frame->GetFileHistory().AddFileToHistory(wxString::FromUTF8(path.c_str()));
     wxCommandEvent open(wxEVT_MENU, wxID_FILE1);
     frame->ProcessWindowEvent(open);
     Pump(200);
+    if (frame->GetEditor()->GetLength() == 0) {
+        Close(frame);
+        fprintf(stderr, "Kestrel did not load %s\n", path.c_str());
+        return 1;
+    }
     const long before = PeakKiB();
     BoxAnswer box;
     wxCommandEvent assemble(wxEVT_MENU, ID_ASSEMBLE);
