@@ -19,8 +19,10 @@ parts=${*:-small names}
 for program in assist_bench assist_names_bench; do
     [ -x "$build/bin/$program" ] || { echo "build $program first (cmake --build $build --target $program)"; exit 1; }
 done
+# Built once, on the first pass.
+[ -n "$KESTREL_BENCH_INNER" ] || cmake --build "$build" --target pixelwatch Kestrel >/dev/null
 if [ -z "$DISPLAY" ]; then
-    cmake --build "$build" --target pixelwatch Kestrel >/dev/null
+    export KESTREL_BENCH_INNER=1
     exec tests/editor/with-display.sh sh "$0" "$build" $parts
 fi
 work=$(mktemp -d)

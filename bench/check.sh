@@ -15,8 +15,10 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 bench="$build/bin/check_bench"
 [ -x "$bench" ] || { echo "build check_bench first (cmake --build $build --target check_bench)"; exit 1; }
+# Built once, on the first pass.
+[ -n "$KESTREL_BENCH_INNER" ] || cmake --build "$build" --target pixelwatch Kestrel >/dev/null
 if [ -z "$DISPLAY" ]; then
-    cmake --build "$build" --target pixelwatch Kestrel >/dev/null
+    export KESTREL_BENCH_INNER=1
     exec tests/editor/with-display.sh sh "$0" "$build"
 fi
 work=$(mktemp -d)
