@@ -189,13 +189,10 @@ bool LabelScan::Scan(const char* text, std::size_t size)
         case State::kBetween:
             if (atStatementStart) {
                 atStatementStart = false;
-                const char* const next = WholeStatement(p, end, brace);
+                p = WholeStatements(p, end, brace);
                 if (duplicate)
                     return false;
-                if (next != nullptr) {
-                    p = next;
-                    break;
-                }
+                break;
             }
             if (afterName && !decided && ClassOf(*p) != kBlank && ClassOf(*p) != kColon &&
                 ClassOf(*p) != kOpenBrace && DecideStatement())
@@ -241,47 +238,54 @@ bool LabelScan::Scan(const char* text, std::size_t size)
     return true;
 }
 
-// A statement that ends in this read and holds no comment, from its start,
-// all at once: its labels, its first word and, after "org", the number.
-// Answers where the next statement starts, or nullptr to take it byte by
-// byte.
-const char* LabelScan::WholeStatement(const char* p, const char* end, const char*& brace)
+// The statements from p on that end in this read and hold no comment, all
+// at once: their labels, their first words and, after "org", the number.
+// Answers where the byte by byte scan goes on: at the start of the first
+// statement it has to read itself.
+const char* LabelScan::WholeStatements(const char* p, const char* end, const char*& brace)
 {
-    const void* found = std::memchr(p, ';', static_cast<std::size_t>(end - p));
-    if (found == nullptr)
-        return nullptr;
-    const char* const semicolon = static_cast<const char*>(found);
-    if (brace < p) {
-        brace = static_cast<const char*>(std::memchr(p, '{', static_cast<std::size_t>(end - p)));
-        if (brace == nullptr)
-            brace = end;
-    }
-    if (brace < semicolon)
-        return nullptr;
-    const char* word = SkipBlanks(p, semicolon);
-    while (word < semicolon && ClassOf(*word) == kLetter) {
-        const char* const wordEnd = SkipWord(word, semicolon);
-        const char* const after = SkipBlanks(wordEnd, semicolon);
-        if (after < semicolon && *after == ':') {
-            if (InsertLabel(InternName(word, LengthOfName(word, wordEnd)), address) == 0) {
-                duplicate = true;
-                return nullptr;
+    for (;;) {
+        const void* found = std::memchr(p, ';', static_cast<std::size_t>(end - p));
+        if (found == nullptr)
+            return p;
+        const char* const semicolon = static_cast<const char*>(found);
+        if (brace < p) {
+            brace = static_cast<const char*>(std::memchr(p, '{', static_cast<std::size_t>(end - p)));
+            if (brace == nullptr)
+                brace = end;
+        }
+        if (brace < semicolon)
+            return p;
+        const char* word = SkipBlanks(p, semicolon);
+        while (word < semicolon && ClassOf(*word) == kLetter) {
+            const char* const wordEnd = SkipWord(word, semicolon);
+            const char* const after = SkipBlanks(wordEnd, semicolon);
+            if (after < semicolon && *after == ':') {
+                if (InsertLabel(InternName(word, LengthOfName(word, wordEnd)), address) == 0) {
+                    duplicate = true;
+                    return end;
+                }
+                word = SkipBlanks(after + 1, semicolon);
+                continue;
             }
-            word = SkipBlanks(after + 1, semicolon);
-            continue;
+            const int length = static_cast<int>(wordEnd - word);
+            if (IsKeyword(word, length, "equ")) {
+                statement = Statement::kEqu;
+            } else if (IsKeyword(word, length, "org")) {
+                statement = Statement::kOrg;
+                orgNumberTaken = ReadNumber(after, semicolon, &number);
+                origin = orgNumberTaken ? static_cast<int>(number) : 0;
+            }
+            break;
         }
-        const int length = static_cast<int>(wordEnd - word);
-        if (IsKeyword(word, length, "equ")) {
-            statement = Statement::kEqu;
-        } else if (IsKeyword(word, length, "org")) {
-            statement = Statement::kOrg;
-            orgNumberTaken = ReadNumber(after, semicolon, &number);
-            origin = orgNumberTaken ? static_cast<int>(number) : 0;
-        }
-        break;
+        // An instruction changes nothing but the address (see Semicolon).
+        if (statement == Statement::kInstruction)
+            address = static_cast<int>(static_cast<unsigned>(address) + 1u);
+        else
+            Semicolon();
+        atStatementStart = false;
+        p = semicolon + 1;
     }
-    Semicolon();
-    return semicolon + 1;
 }
 
 // The word before the current token was the statement's first after its

@@ -29,7 +29,7 @@ private:
     void EndNumber();
     bool Colon();
     bool DecideStatement();
-    const char* WholeStatement(const char* p, const char* end, const char*& brace);
+    const char* WholeStatements(const char* p, const char* end, const char*& brace);
     void Semicolon();
 
     State state = State::kBetween;
