@@ -11,6 +11,7 @@
 #include <wx/evtloop.h>
 
 #include "benchwindow.h"
+#include "check/checkcoordinator.h"
 #include "check/checkrunner.h"
 #include "window/mainframe.h"
 #include "check/microinstructionpanel.h"
@@ -35,7 +36,8 @@ Cost Cycle(MainFrame* frame, Hold* hold = nullptr)
     const BenchClock::time_point start = BenchClock::now();
     runner.RunNow();
     double started = Ms(start), longest = 0;
-    while (runner.IsRunning()) {
+    // Until the result is handed over, in whatever steps that takes.
+    while (runner.IsRunning() || frame->GetChecking().IsDelivering()) {
         const BenchClock::time_point event = BenchClock::now();
         wxEventLoopBase::GetActive()->Dispatch();
         longest = std::max(longest, Ms(event));

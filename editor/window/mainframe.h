@@ -17,6 +17,7 @@
 
 class AssemblerRunner;
 class Completion;
+class DocumentSymbols;
 class ParameterHints;
 class FindReplace;
 class StatusNote;
@@ -59,7 +60,9 @@ enum {
     ID_MICROINSTRUCTION_PANEL = 302,
     ID_ADDRESSES = 303,
     ID_GOTO_DEFINITION = 320,
-    ID_GOTO_LABEL = 321
+    ID_GOTO_LABEL = 321,
+    ID_COMPLETE_WORD = 322,
+    ID_PARAMETER_HINT = 323
 };
 
 class MainFrame : public wxRebarFrame {
@@ -120,11 +123,17 @@ private:
     static wxString FileWildcard();
     void UpdateStatusField(int field, const wxString& text);
     void SizeStatusFields();
+    // Gives the note in field 0 the room it needs from the other fields,
+    // and its whole text as the bar's tip where even that is too little.
+    void FitNoteField();
     bool StatusBarHasRoom() const;
     int StatusFieldWidth(std::initializer_list<wxString> texts, int minimum) const;
     // Hover help and going to labels, with the addresses of the latest check.
     void SetupNameHelp();
     bool IsMicroinstructionShown() const;
+    // The lower pane's share at the first start: room for every row of the
+    // microinstruction panel, without taking most of the text's.
+    double FittedLowerShare() const;
     void ShowMicroinstructionPanel();
 
     void OnOpen(wxCommandEvent& event);
@@ -170,7 +179,7 @@ private:
     // Remembers the encoding of the file on disk, so a save writes it back alike.
     DocumentCodec codec;
     ShareSplitter* mainSplitter = nullptr;
-    wxSplitterWindow* bottomSplitter = nullptr;
+    ShareSplitter* bottomSplitter = nullptr;
     // Decodes the microinstruction under the caret, from the latest check.
     MicroinstructionPanel* microPanel = nullptr;
     std::unique_ptr<CheckCoordinator> checking;
@@ -178,9 +187,19 @@ private:
     bool assembling = false;
     FramePlacement placement;
     PaneSizes paneSizes;
+    // With no share stored, the lower pane fits the panel's rows until the
+    // window is first shown and active.
+    bool fitLowerPane = false;
+    // The widths of the caret and mode fields that hold their longest texts.
+    int positionFieldWidth = 0;
+    int modeFieldWidth = 0;
+    // The texts and bar width the fields were last fitted to.
+    wxString fittedTexts;
+    int fittedBarWidth = -1;
     std::unique_ptr<DiskChangeWatch> diskWatch;
     std::unique_ptr<StatusNote> searchNote;
     std::unique_ptr<FindReplace> findReplace;
+    std::unique_ptr<DocumentSymbols> documentSymbols;
     std::unique_ptr<HoverHelp> hoverHelp;
     std::unique_ptr<LabelNavigator> labelNavigator;
     std::unique_ptr<Completion> completion;
