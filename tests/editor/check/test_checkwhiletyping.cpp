@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/listctrl.h>
@@ -157,6 +159,36 @@ TEST_F(CheckWhileTypingTest, TypedErrorGetsSquiggleTipAndMarkUntilItIsMended)
         EXPECT_FALSE(Squiggled(CheckDecorator::WARNING_INDICATOR, pos)) << pos;
     }
     EXPECT_EQ(editor()->GetText(), "program p\nr1 = r6;\nr2 = r1 \nend\n");
+}
+
+TEST_F(CheckWhileTypingTest, ManyMarksComeInSlicesThoseOnScreenFirst)
+{
+    // Twelve thousand error lines: a key pressed as the check ends must not
+    // wait for all their marks, and those in view must not wait either.
+    const int errors = 12000;
+    std::string text = "program p\n";
+    for (int i = 0; i < errors; ++i)
+        text += i + 1 < errors ? "r1 = r64;\n" : "r1 = r64\n";
+    editor()->SetText(wxString::FromUTF8(text + "end\n"));
+    const int middle = errors / 2;
+    editor()->ScrollToLine(middle);
+    editor()->GotoLine(middle + 5);
+    frame->GetCheckRunner().RunNow();
+    std::vector<int> first;
+    wxStopWatch clock;
+    while (first.empty() && clock.Time() < 10000) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        first = MarkedLines(CheckDecorator::ERROR_MARK);
+        wxMilliSleep(1);
+    }
+    ASSERT_FALSE(first.empty());
+    EXPECT_LT(first.size(), static_cast<std::size_t>(errors)) << "all marks came at once";
+    const int top = editor()->GetFirstVisibleLine() + 1;
+    EXPECT_TRUE(std::find(first.begin(), first.end(), top) != first.end())
+        << "line " << top << " on screen is not among the first marked";
+    ASSERT_TRUE(WaitFor([&] { return MarkedLines(CheckDecorator::ERROR_MARK).size()
+                                     == static_cast<std::size_t>(errors); }, 10000));
 }
 
 TEST_F(CheckWhileTypingTest, EveryMarkShowsItsMessageOnHoverAlsoWhereThereIsNoText)
