@@ -395,7 +395,8 @@ TEST_F(CheckWhileTypingTest, OpenedFileIsCheckedWithoutTyping)
     // The second pass repeats the register error on the line after it.
     ASSERT_TRUE(WaitFor([&] { return MarkedLines(CheckDecorator::ERROR_MARK)
                                      == std::vector<int>{3, 4}; }, 5000));
-    EXPECT_EQ(panel()->GetState(), MicroinstructionPanel::State::Ready);
+    // The listing follows the marks by a step.
+    EXPECT_TRUE(WaitFor([&] { return panel()->GetState() == MicroinstructionPanel::State::Ready; }));
 }
 
 TEST_F(CheckWhileTypingTest, Latin1LetterIsMarkedWholeAndOnlyOutsideComments)
