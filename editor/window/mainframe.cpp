@@ -28,6 +28,7 @@
 #include "runtime/fontwarmup.h"
 #include "window/framegeometry.h"
 #include "window/helpwindow.h"
+#include "window/instantaccept.h"
 #include "editing/gotolinedialog.h"
 #include "assemble/errorlist.h"
 #include "assemble/errornavigator.h"
@@ -581,6 +582,7 @@ void MainFrame::OnOpen(wxCommandEvent&)
         return;
     wxFileDialog dialog(this, _("Open"), wxEmptyString, wxEmptyString, FileWildcard(),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    InstantAccept::Apply(dialog);
     if (dialog.ShowModal() == wxID_OK)
         OpenDocument(dialog.GetPath());
     // The keyboard goes back to the text, whatever the dialogs did with it.
