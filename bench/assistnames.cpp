@@ -147,6 +147,35 @@ void EditThenType(wxUIActionSimulator& sim, Stc* editor, const std::string& labe
     Settle(50);
 }
 
+// The pointer at rest on a label's use in the middle of the text: from
+// the toolkit's dwell event to the end of the toolkit's own paint of the
+// hover tip, as the text stands (the names read already) or right after
+// an edit (read again on their thread).
+bool TimeRest(Stc* editor, PaintWatch& paints, PingWatch& pings, int pos, Figures& figures)
+{
+    editor->GotoPos(pos);
+    const wxPoint point = editor->PointFromPosition(pos) + wxPoint(2, editor->TextHeight(0) / 2);
+    editor->WarpPointer(point.x, point.y);
+    Settle(50);
+    wxStyledTextEvent dwell(wxEVT_STC_DWELLSTART, editor->GetId());
+    dwell.SetEventObject(editor);
+    dwell.SetPosition(pos);
+    dwell.SetX(point.x);
+    dwell.SetY(point.y);
+    paints.Arm([editor](wxWindow* window) { return window->GetParent() == editor; });
+    pings.Reset();
+    const BenchClock::time_point start = BenchClock::now();
+    editor->GetEventHandler()->ProcessEvent(dwell);
+    const bool painted = WaitUntil([&] { return paints.Painted(); }, 5000);
+    if (painted)
+        figures.times.push_back(std::chrono::duration<double, std::milli>(paints.When() - start).count());
+    Settle(100);
+    figures.holds.push_back(pings.Longest());
+    editor->CallTipCancel();
+    Settle(50);
+    return painted;
+}
+
 void UndoEdit(wxUIActionSimulator& sim, Stc* editor)
 {
     sim.Char(WXK_ESCAPE);
@@ -279,8 +308,32 @@ int main(int argc, char** argv)
         driver.Stop();
         UndoEdit(sim, editor);
     }
+    // Resting the pointer on a label's use.
+    Figures rest, restAfterEdit;
+    const int use = editor->FindText(editor->PositionFromLine(editor->GetLineCount() / 2),
+                                     editor->GetLength(), "jump(L");
+    for (int i = 0; use >= 0 && i <= kSamples; ++i) {
+        // The first rest reads the names of the text as loaded.
+        Figures& figures = i == 0 ? restAfterEdit : rest;
+        if (!TimeRest(editor, paints, pings, use + 6, figures))
+            std::printf("no hover tip\n");
+        if (i == 0)
+            figures.times.clear(), figures.holds.clear();
+    }
+    for (int i = 0; use >= 0 && i < kSamples; ++i) {
+        // An edit far above it, then the rest.
+        editor->InsertText(editor->PositionFromLine(10), "r1 = r2;\n");
+        const int moved = editor->FindText(editor->PositionFromLine(editor->GetLineCount() / 2),
+                                           editor->GetLength(), "jump(L");
+        if (!TimeRest(editor, paints, pings, moved + 6, restAfterEdit))
+            std::printf("no hover tip after an edit\n");
+        UndoEdit(sim, editor);
+    }
+
     Print("Go to Label, key to its list painted", opening, kKeyTarget);
     Print("filter key in Go to Label to its list painted", filtering, kKeyTarget);
+    Print("pointer at rest on a label's use to its hover tip painted", rest, kKeyTarget);
+    Print("the same 50 ms after an edit that adds a line above it", restAfterEdit, kKeyTarget);
     const bool met = Worst(pause.holds) <= kHoldTarget && Worst(second.times) < kKeyTarget
         && Worst(second.holds) <= kHoldTarget && Worst(asked.times) < kKeyTarget
         && Worst(asked.holds) <= kHoldTarget && Worst(filtering.times) < kKeyTarget

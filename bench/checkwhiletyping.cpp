@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <glib.h>
 #include <wx/evtloop.h>
 
 #include "benchwindow.h"
+#include "paintwatch.h"
 #include "check/checkcoordinator.h"
 #include "check/checkrunner.h"
 #include "window/mainframe.h"
@@ -21,27 +23,51 @@
 namespace {
 
 // How long a check holds the window's thread: its start, and the longest
-// single event it handles until the result is shown. A key pressed then
-// waits that long.
+// pass of the event loop (its events, idle work and paints) until the
+// result is handed over and drawn. A key pressed then waits that long.
 struct Hold {
     double start;
     double longest;
 };
 
+// The time the loop spent waiting for something to happen, so that a
+// pass counts only its work, not the wait for tarnic or the reading thread.
+double waitedMs = 0;
+
+gint TimedPoll(GPollFD* fds, guint count, gint timeout)
+{
+    const BenchClock::time_point start = BenchClock::now();
+    const gint ready = g_poll(fds, count, timeout);
+    waitedMs += Ms(start);
+    return ready;
+}
+
 // One full check: started as the idle timer starts it, finished when the
 // marks and the panel are painted.
-Cost Cycle(MainFrame* frame, Hold* hold = nullptr)
+Cost Cycle(MainFrame* frame, PaintWatch& paints, Hold* hold = nullptr)
 {
     CheckRunner& runner = frame->GetCheckRunner();
+    Stc* editor = frame->GetEditor();
     const double cpu = CpuMs(true);
     const BenchClock::time_point start = BenchClock::now();
     runner.RunNow();
     double started = Ms(start), longest = 0;
-    // Until the result is handed over, in whatever steps that takes.
-    while (runner.IsRunning() || frame->GetChecking().IsDelivering()) {
+    // Until the result is handed over, in whatever steps that takes, and
+    // the text drawn with it (or nothing is left to draw).
+    bool handedOver = false;
+    BenchClock::time_point drawnBy;
+    for (;;) {
+        if (!handedOver && !runner.IsRunning() && !frame->GetChecking().IsDelivering()) {
+            handedOver = true;
+            paints.Arm([editor](wxWindow* window) { return window == editor; });
+            drawnBy = BenchClock::now() + std::chrono::milliseconds(100);
+        }
+        if (handedOver && (paints.Painted() || BenchClock::now() > drawnBy))
+            break;
+        waitedMs = 0;
         const BenchClock::time_point event = BenchClock::now();
-        wxEventLoopBase::GetActive()->Dispatch();
-        longest = std::max(longest, Ms(event));
+        wxEventLoopBase::GetActive()->DispatchTimeout(20);
+        longest = std::max(longest, Ms(event) - waitedMs);
     }
     frame->Update();
     frame->GetEditor()->Update();
@@ -64,6 +90,8 @@ int main(int argc, char** argv)
         return 2;
     MainFrame* frame = window.Frame();
     Stc* editor = window.Editor();
+    g_main_context_set_poll_func(g_main_context_default(), TimedPoll);
+    PaintWatch paints;
     editor->GotoLine(editor->GetLineCount() / 2);
     Pump();
 
@@ -74,15 +102,16 @@ int main(int argc, char** argv)
     const bool checked = static_cast<std::size_t>(editor->GetLength()) <= CheckRunner::kMaxSourceBytes;
     double cycle = 0;
     if (checked) {
-        std::vector<double> cycleWall, cycleCpu, holdStart, holdEnd, newLineWall, newLineCpu;
+        std::vector<double> cycleWall, cycleCpu, holdStart, holdEnd, newLineWall, newLineCpu,
+            newLineEnd;
         for (int i = 0; i < 3; ++i)
-            Cycle(frame);  // warm caches
+            Cycle(frame, paints);  // warm caches
         for (int i = 0; i < 15; ++i) {
             // A changed text, as after a pause in typing.
             editor->InsertText(editor->GetCurrentPos(), "a");
             frame->GetCheckRunner().Cancel();
             Hold hold;
-            const Cost cost = Cycle(frame, &hold);
+            const Cost cost = Cycle(frame, paints, &hold);
             editor->Undo();
             frame->GetCheckRunner().Cancel();
             cycleWall.push_back(cost.wall);
@@ -92,9 +121,10 @@ int main(int argc, char** argv)
             // A new line empties the address margin; this check fills it again.
             editor->InsertText(editor->GetCurrentPos(), "\n");
             frame->GetCheckRunner().Cancel();
-            const Cost newLine = Cycle(frame);
+            const Cost newLine = Cycle(frame, paints, &hold);
             newLineWall.push_back(newLine.wall);
             newLineCpu.push_back(newLine.cpu);
+            newLineEnd.push_back(hold.longest);
             editor->Undo();
             frame->GetCheckRunner().Cancel();
         }
@@ -113,6 +143,10 @@ int main(int argc, char** argv)
                     "worst %.1f ms; end median %.1f ms, worst %.1f ms\n",
                     Median(holdStart), *std::max_element(holdStart.begin(), holdStart.end()),
                     Median(holdEnd), *std::max_element(holdEnd.begin(), holdEnd.end()));
+        std::printf("window's thread held by the end of a check that marks every error and "
+                    "fills the listing (after a new line): median %.1f ms, worst %.1f ms "
+                    "(target at most 8 ms)\n",
+                    Median(newLineEnd), *std::max_element(newLineEnd.begin(), newLineEnd.end()));
     } else {
         std::printf("longer than %zu bytes: checking pauses itself, no check cycle\n",
                     CheckRunner::kMaxSourceBytes);
@@ -126,7 +160,7 @@ int main(int argc, char** argv)
     const double ratio = CompareKeystrokes("the check", 6, 1.1, [&](bool checking) {
         window.SetCheckWhileTyping(checking);
         if (checking && checked)
-            Cycle(frame);  // marks present, as while the user types
+            Cycle(frame, paints);  // marks present, as while the user types
         editor->BeginUndoAction();
         const Cost perKey = TypeKeys(editor, keys, true);
         editor->EndUndoAction();

@@ -6,6 +6,7 @@
 #include <wx/stc/stc.h>
 
 #include "check/checkdecorator.h"
+#include "assist/documentsymbols.h"
 #include "assist/labelnavigator.h"
 #include "language/languagetable.h"
 #include "assist/sourcesymbols.h"
@@ -44,15 +45,19 @@ wxString SymbolText(wxStyledTextCtrl& stc, const SourceSymbol& symbol,
 
 } // namespace
 
-HoverHelp::HoverHelp(wxStyledTextCtrl& control, const CheckDecorator& marks, AddressAt address)
-    : stc(control), decorator(marks), addressAt(std::move(address)), tip(control)
+HoverHelp::HoverHelp(wxStyledTextCtrl& control, const CheckDecorator& marks,
+                     DocumentSymbols& symbols, AddressAt address)
+    : stc(control), decorator(marks), documentSymbols(symbols), addressAt(std::move(address)),
+      tip(control)
 {
     stc.Bind(wxEVT_STC_DWELLSTART, &HoverHelp::OnDwellStart, this);
+    stc.Bind(wxEVT_STC_DWELLEND, &HoverHelp::OnDwellEnd, this);
 }
 
 HoverHelp::~HoverHelp()
 {
     stc.Unbind(wxEVT_STC_DWELLSTART, &HoverHelp::OnDwellStart, this);
+    stc.Unbind(wxEVT_STC_DWELLEND, &HoverHelp::OnDwellEnd, this);
 }
 
 wxString HoverHelp::NumberText(const std::string& number)
@@ -79,10 +84,17 @@ wxString HoverHelp::RegisterText(const std::string& word)
 
 wxString HoverHelp::TextAt(int pos, int* start) const
 {
+    documentSymbols.Refresh();
+    if (!documentSymbols.IsCurrent())
+        return wxString();
+    return TextAt(*documentSymbols.Latest(), pos, start);
+}
+
+wxString HoverHelp::TextAt(const SourceSymbols& symbols, int pos, int* start) const
+{
     using Kind = SourceScanner::Kind;
     const char* text = stc.GetCharacterPointer();
     const std::size_t length = static_cast<std::size_t>(stc.GetLength());
-    const SourceSymbols symbols(text, length);
     const SourceScanner::Token token = symbols.TokenAt(text, length, pos);
     const std::string word(text + token.start, token.end - token.start);
     if (start)
@@ -123,10 +135,22 @@ void HoverHelp::OnDwellStart(wxStyledTextEvent& event)
     if (!decorator.MessageAt(pos).empty()
         || !decorator.MessagesOnLine(decorator.LineAtY(event.GetY())).empty())
         return;
-    int start = pos;
-    const wxString text = TextAt(pos, &start);
-    if (text.empty())
-        return;
-    tip.Show(start, text);
+    // A long text's names may still be being read: the tip comes when
+    // they are, if the pointer is still there.
+    const unsigned long thisRest = ++rest;
+    documentSymbols.WhenCurrent([this, pos, thisRest](const SourceSymbols& symbols) {
+        if (thisRest != rest || stc.CallTipActive() || stc.AutoCompActive())
+            return;
+        int start = pos;
+        const wxString text = TextAt(symbols, pos, &start);
+        if (!text.empty())
+            tip.Show(start, text);
+    });
+}
+
+void HoverHelp::OnDwellEnd(wxStyledTextEvent& event)
+{
+    event.Skip();
+    ++rest;
 }
 

@@ -13,6 +13,8 @@
 #include "editing/dwelltip.h"
 
 class CheckDecorator;
+class DocumentSymbols;
+class SourceSymbols;
 class wxStyledTextCtrl;
 class wxStyledTextEvent;
 
@@ -21,13 +23,17 @@ public:
     // See LabelNavigator::AddressAt.
     using AddressAt = std::function<int(int line)>;
 
-    HoverHelp(wxStyledTextCtrl& stc, const CheckDecorator& decorator, AddressAt addressAt);
+    // The names come from symbols, read once per change for all that use
+    // them: a rest of the pointer reads no text.
+    HoverHelp(wxStyledTextCtrl& stc, const CheckDecorator& decorator, DocumentSymbols& symbols,
+              AddressAt addressAt);
     ~HoverHelp();
     HoverHelp(const HoverHelp&) = delete;
     HoverHelp& operator=(const HoverHelp&) = delete;
 
-    // The help for a document position, empty when there is none; start
-    // receives where the word it is about begins.
+    // The help for a document position, empty when there is none (and
+    // while the names of a long text are still being read); start receives
+    // where the word it is about begins.
     wxString TextAt(int pos, int* start = nullptr) const;
     // The text of the tip on show, empty when there is none.
     wxString GetTip() const;
@@ -38,11 +44,17 @@ public:
     static wxString RegisterText(const std::string& word);
 
 private:
+    wxString TextAt(const SourceSymbols& symbols, int pos, int* start) const;
     void OnDwellStart(wxStyledTextEvent& event);
+    void OnDwellEnd(wxStyledTextEvent& event);
 
     wxStyledTextCtrl& stc;
     const CheckDecorator& decorator;
+    DocumentSymbols& documentSymbols;
     AddressAt addressAt;
+    // Counts the pointer's rests and moves, so that names read after the
+    // pointer moved on show nothing.
+    unsigned long rest = 0;
     DwellTip tip;
 };
 

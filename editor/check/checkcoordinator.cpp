@@ -30,6 +30,7 @@ CheckCoordinator::CheckCoordinator(wxStyledTextCtrl& stc, MicroinstructionPanel&
     SetListing({});
     editor.Bind(wxEVT_STC_MODIFIED, &CheckCoordinator::OnModified, this);
     editor.Bind(wxEVT_STC_UPDATEUI, &CheckCoordinator::OnEditorUpdateUI, this);
+    stepTimer.Bind(wxEVT_TIMER, &CheckCoordinator::OnStepTimer, this);
 }
 
 CheckCoordinator::~CheckCoordinator()
@@ -39,6 +40,7 @@ CheckCoordinator::~CheckCoordinator()
         reader.join();
     editor.Unbind(wxEVT_STC_MODIFIED, &CheckCoordinator::OnModified, this);
     editor.Unbind(wxEVT_STC_UPDATEUI, &CheckCoordinator::OnEditorUpdateUI, this);
+    stepTimer.Stop();
 }
 
 void CheckCoordinator::SetAssembler(const wxString& program)
@@ -261,9 +263,16 @@ void CheckCoordinator::Deliver(unsigned generation)
     // Dropped by an edit, or overtaken by a newer check.
     if (!delivery || generation != deliveryGeneration || !delivery->report)
         return;
-    switch (delivery->step++) {
-    case 0: decorator->Show(delivery->report->GetDiagnostics()); break;
-    default: {
+    const std::vector<CheckReport::Diagnostic>& diagnostics = delivery->report->GetDiagnostics();
+    if (!delivery->begun) {
+        decorator->BeginShow(diagnostics);
+        delivery->begun = true;
+    }
+    if (!delivery->marked) {
+        // A slice of marks takes about a millisecond here.
+        const std::size_t kMarksPerStep = 2000;
+        delivery->marked = decorator->ShowSome(diagnostics, kMarksPerStep);
+    } else {
         const std::unique_ptr<Delivery> done = std::move(delivery);
         const CheckReport& report = *done->report;
         if (report.SecondPassStopped())
@@ -275,9 +284,12 @@ void CheckCoordinator::Deliver(unsigned generation)
         UpdateMicroinstruction();
         return;
     }
-    }
-    // The next step after whatever input came meanwhile.
-    editor.CallAfter([this, generation] { Deliver(generation); });
+    stepTimer.StartOnce(1);
+}
+
+void CheckCoordinator::OnStepTimer(wxTimerEvent&)
+{
+    Deliver(deliveryGeneration);
 }
 
 void CheckCoordinator::ShowFailure(const CheckRunner::Result& result)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <wx/string.h>
+#include <wx/timer.h>
 
 #include "check/addressmargin.h"
 #include "check/checkrunner.h"
@@ -77,6 +78,7 @@ private:
     // One step of handing a finished check over; each is short enough for a
     // key pressed meanwhile not to wait, on the longest text checked.
     void Deliver(unsigned generation);
+    void OnStepTimer(wxTimerEvent& event);
     void ShowFailure(const CheckRunner::Result& result);
     // Stops checking, and says so once, while the text is too long to check.
     bool PauseForLength();
@@ -107,10 +109,15 @@ private:
     // report, read on another thread, then shown in steps.
     struct Delivery {
         std::shared_ptr<const CheckReport> report;
-        int step = 0;
+        bool begun = false;
+        bool marked = false;
     };
     std::unique_ptr<Delivery> delivery;
     unsigned deliveryGeneration = 0;
+    // Starts each next step from the event loop, after whatever input came
+    // meanwhile: a step queued from within another would run in the same
+    // pass over the queue, and the key would wait for both.
+    wxTimer stepTimer;
     std::thread reader;
     bool paused = false;
 };

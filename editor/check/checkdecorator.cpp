@@ -1,6 +1,6 @@
 #include "check/checkdecorator.h"
 
-#include <map>
+#include <algorithm>
 
 #include <wx/stc/stc.h>
 
@@ -44,23 +44,46 @@ void CheckDecorator::Clear()
     }
     messages.clear();
     markMessages.clear();
+    lineMark.clear();
+    lastLine = -1;
+    showFrom = shownCount = 0;
 }
 
 void CheckDecorator::Show(const std::vector<CheckReport::Diagnostic>& diagnostics)
 {
+    BeginShow(diagnostics);
+    ShowSome(diagnostics, diagnostics.size());
+}
+
+void CheckDecorator::BeginShow(const std::vector<CheckReport::Diagnostic>& diagnostics)
+{
     Clear();
+    // From the first line on screen to the end, then the lines above it:
+    // the marks in view come back in the same slice that took them away.
+    const int top = stc.DocLineFromVisible(stc.GetFirstVisibleLine()) + 1;
+    const auto first = std::find_if(diagnostics.begin(), diagnostics.end(),
+                                    [top](const CheckReport::Diagnostic& d) { return d.line >= top; });
+    showFrom = first == diagnostics.end() ? 0 : static_cast<std::size_t>(first - diagnostics.begin());
+}
+
+bool CheckDecorator::ShowSome(const std::vector<CheckReport::Diagnostic>& diagnostics,
+                              std::size_t count)
+{
     const int length = stc.GetLength();
-    int lastLine = -1;
-    // A line's mark stands for all of its messages, squiggled or not.
-    std::map<int, int> lineMark;
-    for (const CheckReport::Diagnostic& diagnostic : diagnostics) {
+    for (; shownCount < diagnostics.size() && count > 0; ++shownCount, --count) {
+        const std::size_t index = (showFrom + shownCount) % diagnostics.size();
+        // Where the order wraps round, the lines before come as new ones.
+        if (index == 0)
+            lastLine = -1;
+        const CheckReport::Diagnostic& diagnostic = diagnostics[index];
         const int line = diagnostic.line - 1;
         // Several errors on one line share one squiggle and one tip.
         if (!diagnostic.warning && line == lastLine && !messages.empty()) {
-            messages.back() += "\n" + diagnostic.message;
+            messages.back() += "\n" + CheckReport::MessageOf(diagnostic);
             continue;
         }
-        messages.push_back(diagnostic.message);
+        // A line's mark stands for all of its messages, squiggled or not.
+        messages.push_back(CheckReport::MessageOf(diagnostic));
         const int indicator = diagnostic.warning ? WARNING_INDICATOR : ERROR_INDICATOR;
         int start = std::min(diagnostic.start, length);
         int end = std::min(diagnostic.end, length);
@@ -78,6 +101,7 @@ void CheckDecorator::Show(const std::vector<CheckReport::Diagnostic>& diagnostic
         if (!diagnostic.warning)
             lastLine = line;
     }
+    return shownCount == diagnostics.size();
 }
 
 wxString CheckDecorator::MessageAt(int pos) const

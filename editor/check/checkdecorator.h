@@ -7,6 +7,8 @@
 #ifndef KESTREL_CHECKDECORATOR_H
 #define KESTREL_CHECKDECORATOR_H
 
+#include <cstddef>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -34,6 +36,12 @@ public:
 
     void Show(const std::vector<CheckReport::Diagnostic>& diagnostics);
     void Clear();
+    // The same in slices, so that a key pressed meanwhile never waits for
+    // tens of thousands of marks: BeginShow takes the old marks away, then
+    // each ShowSome adds at most count more of the same diagnostics, the
+    // lines on screen first, and says whether all are shown.
+    void BeginShow(const std::vector<CheckReport::Diagnostic>& diagnostics);
+    bool ShowSome(const std::vector<CheckReport::Diagnostic>& diagnostics, std::size_t count);
 
     // The message of the decoration at a document position, empty if none.
     wxString MessageAt(int pos) const;
@@ -55,6 +63,12 @@ private:
     // Margin mark handle and message index, for each message: markers move
     // with their lines as indicators do with their text.
     std::vector<std::pair<int, std::size_t>> markMessages;
+    // The showing under way: the diagnostic it started from and how many
+    // are shown, the line of the last error, and each line's mark.
+    std::size_t showFrom = 0;
+    std::size_t shownCount = 0;
+    int lastLine = -1;
+    std::map<int, int> lineMark;
     DwellTip tip;
 };
 

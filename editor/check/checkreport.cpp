@@ -65,6 +65,14 @@ CheckReport::CheckReport(const std::string& errors, const std::string& listing,
     AddUnrecognised(text, starts);
 }
 
+wxString CheckReport::MessageOf(const Diagnostic& diagnostic)
+{
+    if (!diagnostic.warning)
+        return diagnostic.message;
+    return wxString::Format(_("The assembler does not recognise the character '%s'"),
+                            diagnostic.character);
+}
+
 void CheckReport::AddErrors(const std::string& errors, std::string_view text,
                             const std::vector<int>& starts)
 {
@@ -95,7 +103,7 @@ void CheckReport::AddErrors(const std::string& errors, std::string_view text,
             --end;
         while (start < end && IsBlank(text[start]))
             ++start;
-        diagnostics.push_back({false, line, start, end, message});
+        diagnostics.push_back({false, line, start, end, message, wxString()});
     }
 }
 
@@ -133,11 +141,9 @@ void CheckReport::AddUnrecognised(std::string_view text, const std::vector<int>&
             while (end < text.size() && text[end] == c
                    && styles[end] == SourceLanguage::STYLE_DEFAULT)
                 ++end;
-        const wxString shown = wxString::FromUTF8(text.data() + i, end - i);
         diagnostics.push_back({true, static_cast<int>(line) + 1, static_cast<int>(i),
-                               static_cast<int>(end),
-                               wxString::Format(_("The assembler does not recognise the character '%s'"),
-                                                shown)});
+                               static_cast<int>(end), wxString(),
+                               wxString::FromUTF8(text.data() + i, end - i)});
         i = end - 1;
     }
 }

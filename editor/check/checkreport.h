@@ -19,7 +19,8 @@ public:
         int line;      // counted from 1, as the assembler counts
         int start;     // byte range in the document; for errors the line's text
         int end;
-        wxString message;
+        wxString message;    // tarnic's words; empty for a character
+        wxString character;  // the character not recognised, as written
     };
 
     // errors is tarnic's standard error, listing its listing file; text is
@@ -28,6 +29,10 @@ public:
     CheckReport(const std::string& errors, const std::string& listing, std::string_view text);
 
     const std::vector<Diagnostic>& GetDiagnostics() const { return diagnostics; }
+    // What the mark of a diagnostic says, in the interface language. A
+    // report may be read on another thread; this looks the words up, and
+    // belongs on the window's.
+    static wxString MessageOf(const Diagnostic& diagnostic);
     const std::vector<ListingEntry>& GetEntries() const { return entries; }
     // A syntax error ends the first pass, and no microinstruction is made.
     bool SecondPassStopped() const { return secondPassStopped; }

@@ -343,8 +343,9 @@ void MainFrame::SetupNameHelp()
     // No address is ever stale: the checking has none while a check is due
     // after lines moved.
     auto addressAt = [this](int line) { return checking->AddressAtLine(line); };
-    hoverHelp = std::make_unique<HoverHelp>(*editor, checking->GetDecorator(), addressAt);
     documentSymbols = std::make_unique<DocumentSymbols>(*editor);
+    hoverHelp = std::make_unique<HoverHelp>(*editor, checking->GetDecorator(), *documentSymbols,
+                                            addressAt);
     labelNavigator = std::make_unique<LabelNavigator>(*this, *editor, *documentSymbols, addressAt,
                                                       ID_GOTO_DEFINITION, ID_GOTO_LABEL);
 }

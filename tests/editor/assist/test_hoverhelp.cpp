@@ -15,6 +15,7 @@
 #include "editing/dwelltip.h"
 #include "assemble/errorlist.h"
 #include "guitest.h"
+#include "assist/documentsymbols.h"
 #include "assist/hoverhelp.h"
 #include "language/languagetable.h"
 #include "window/mainframe.h"
@@ -153,6 +154,23 @@ TEST_F(HoverHelpTest, AnErrorMarkKeepsItsTipOverAName)
     // Off the marked line the hover speaks.
     ASSERT_TRUE(HoverShowsTip(Find("start)") + 1));
     EXPECT_EQ("Label start: line 2", frame->GetHoverHelp().GetTip().BeforeFirst(','));
+}
+
+TEST_F(HoverHelpTest, OnALongTextJustEditedTheTipNamesALabelOnceTheTextIsRead)
+{
+    // Longer than the names read on the window's thread: they are read
+    // on their own thread after the edit, and the tip comes with them.
+    std::string text = "program p\n";
+    while (text.size() <= DocumentSymbols::kReadHereBytes)
+        text += "r1 = r2;\n";
+    const int line = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    editor->SetText(text + "jump(far);\nend\n");
+    editor->InsertText(editor->PositionFromLine(line - 1), "far: r3 = r4;\n");
+    editor->GotoPos(Find("jump(far)"));
+    PumpEvents();
+    ASSERT_TRUE(HoverShowsTip(Find("jump(far)") + 6));
+    EXPECT_EQ(wxString::Format("Label far: line %d", line),
+              frame->GetHoverHelp().GetTip().BeforeFirst(','));
 }
 
 // A popup's pixels inside its border, as its window shows them.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "check/checkreport.h"
+#include "spanishlocale.h"
 
 namespace {
 std::string Range(const std::string& text, const CheckReport::Diagnostic& d)
@@ -62,7 +63,25 @@ TEST(CheckReportTest, UnrecognisedCharactersAreFoundWhereTheScannerFindsThem)
     EXPECT_EQ(found, (std::vector<std::string>{"#", "%", "$", "}", "\xc3\xa1"}));
     EXPECT_EQ(report.GetDiagnostics()[0].line, 2);
     EXPECT_EQ(report.GetDiagnostics()[4].line, 3);
-    EXPECT_TRUE(report.GetDiagnostics()[4].message.Contains(wxString::FromUTF8("\xc3\xa1")));
+    EXPECT_EQ(report.GetDiagnostics()[4].character, wxString::FromUTF8("\xc3\xa1"));
+}
+
+TEST(CheckReportTest, TheWordsOfAMarkAreLookedUpOnlyWhenAsked)
+{
+    // A report is read on another thread, where the interface's
+    // translations must not be looked up: it holds only what tarnic and
+    // the text said, and the window words the message.
+    const SpanishLocale spanish;
+    ASSERT_TRUE(spanish.loaded);
+    const CheckReport report("error:1:Identificador desconocido\n", "", "program p # ;\nend\n");
+    ASSERT_EQ(report.GetDiagnostics().size(), 2u);
+    const CheckReport::Diagnostic& error = report.GetDiagnostics()[0];
+    const CheckReport::Diagnostic& stray = report.GetDiagnostics()[1];
+    EXPECT_EQ(CheckReport::MessageOf(error), "Identificador desconocido");
+    EXPECT_TRUE(stray.message.empty()) << stray.message;
+    EXPECT_EQ(stray.character, "#");
+    EXPECT_EQ(CheckReport::MessageOf(stray),
+              wxString::FromUTF8("El ensamblador no reconoce el car\xc3\xa1" "cter '#'"));
 }
 
 TEST(CheckReportTest, StrayCharactersMakeFewMarksHoweverMany)

@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/listctrl.h>
@@ -14,6 +16,7 @@
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
+#include "check/checkcoordinator.h"
 #include "check/checkdecorator.h"
 #include "check/checkrunner.h"
 #include "guitest.h"
@@ -157,6 +160,37 @@ TEST_F(CheckWhileTypingTest, TypedErrorGetsSquiggleTipAndMarkUntilItIsMended)
         EXPECT_FALSE(Squiggled(CheckDecorator::WARNING_INDICATOR, pos)) << pos;
     }
     EXPECT_EQ(editor()->GetText(), "program p\nr1 = r6;\nr2 = r1 \nend\n");
+}
+
+TEST_F(CheckWhileTypingTest, ManyMarksComeInSlicesThoseOnScreenFirst)
+{
+    // Twelve thousand error lines: a key pressed as the check ends must not
+    // wait for all their marks, and those in view must not wait either.
+    const int errors = 12000;
+    std::string text = "program p\n";
+    for (int i = 0; i < errors; ++i)
+        text += i + 1 < errors ? "r1 = r64;\n" : "r1 = r64\n";
+    editor()->SetText(wxString::FromUTF8(text + "end\n"));
+    const int middle = errors / 2;
+    editor()->ScrollToLine(middle);
+    editor()->GotoLine(middle + 5);
+    frame->GetCheckRunner().RunNow();
+    std::vector<int> first;
+    wxStopWatch clock;
+    while (first.empty() && clock.Time() < 10000) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        first = MarkedLines(CheckDecorator::ERROR_MARK);
+        wxMilliSleep(1);
+    }
+    ASSERT_FALSE(first.empty());
+    EXPECT_LT(first.size(), static_cast<std::size_t>(errors)) << "all marks came at once";
+    const int top = editor()->GetFirstVisibleLine() + 1;
+    EXPECT_TRUE(std::find(first.begin(), first.end(), top) != first.end())
+        << "line " << top << " on screen is not among the first marked";
+    ASSERT_TRUE(WaitFor([&] { return !frame->GetChecking().IsDelivering(); }, 10000));
+    // The second pass repeats some errors on the line after them.
+    EXPECT_GE(MarkedLines(CheckDecorator::ERROR_MARK).size(), static_cast<std::size_t>(errors));
 }
 
 TEST_F(CheckWhileTypingTest, EveryMarkShowsItsMessageOnHoverAlsoWhereThereIsNoText)
@@ -363,7 +397,8 @@ TEST_F(CheckWhileTypingTest, OpenedFileIsCheckedWithoutTyping)
     // The second pass repeats the register error on the line after it.
     ASSERT_TRUE(WaitFor([&] { return MarkedLines(CheckDecorator::ERROR_MARK)
                                      == std::vector<int>{3, 4}; }, 5000));
-    EXPECT_EQ(panel()->GetState(), MicroinstructionPanel::State::Ready);
+    // The listing follows the marks by a step.
+    EXPECT_TRUE(WaitFor([&] { return panel()->GetState() == MicroinstructionPanel::State::Ready; }));
 }
 
 TEST_F(CheckWhileTypingTest, Latin1LetterIsMarkedWholeAndOnlyOutsideComments)
