@@ -26,6 +26,7 @@
 #include "assemble/errorlist.h"
 #include "assemble/errornavigator.h"
 #include "check/checkcoordinator.h"
+#include "debug/runcommands.h"
 #include "assist/hoverhelp.h"
 #include "assist/labelnavigator.h"
 #include "assist/completion.h"
@@ -123,11 +124,15 @@ MainFrame::MainFrame(wxWindow* parent, HelpWindow& helpWindow, int interfaceLang
     checking = std::make_unique<CheckCoordinator>(
         *editor, *microPanel, codec, [this](const wxString& text) { SetStatusText(text, 0); });
     SetupNameHelp();
+    runCommands = std::make_unique<RunCommands>(
+        *this, *editor, *errorList, codec, [this](const wxString& text) { SetStatusText(text, 0); },
+        [this] { return fileName; });
     diskWatch = std::make_unique<DiskChangeWatch>(*this, *editor, [this](const wxString& path) {
         const bool loaded = codec.Load(*editor, path);
         UpdateTitle();
         // A load sends no change notification.
         checking->TextReplaced();
+        runCommands->TextReplaced();
         return loaded;
     });
     searchNote = std::make_unique<StatusNote>(*this, 0, [](int id) {
@@ -230,6 +235,7 @@ wxMenuBar* MainFrame::CreateMenus()
     assemblerMenu->AppendCheckItem(ID_ADDRESSES, _("A&ddresses"),
                                    _("Show or hide each statement's address beside the code"));
     menuBar->Append(assemblerMenu, _("&Assembler"));
+    menuBar->Append(RunCommands::CreateMenu(), _("&Run"));
 
     // Filled when first opened (FillMenuOnDemand): finding the catalogs
     // reads folders, which the start need not wait for.
@@ -320,6 +326,7 @@ void MainFrame::SetAssemblerProgram(const wxString& program)
 {
     assemblerProgram = program;
     checking->SetAssembler(program);
+    runCommands->SetAssembler(program);
 }
 
 void MainFrame::FillMenuOnDemand(wxMenu& menu)
@@ -499,6 +506,7 @@ bool MainFrame::OpenDocument(const wxString& path)
     UpdateTitle();
     // A load sends no change notification.
     checking->TextReplaced();
+    runCommands->TextReplaced();
     fileHistory.AddFileToHistory(path);
     return true;
 }
@@ -549,6 +557,7 @@ void MainFrame::OnNew(wxCommandEvent&)
     if (!QuerySaveChanges())
         return;
     editor->ClearAll();
+    runCommands->TextReplaced();
     fileName.clear();
     diskWatch->Forget();
     codec.Reset();

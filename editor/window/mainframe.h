@@ -36,6 +36,7 @@ class LabelNavigator;
 class ShareSplitter;
 class MicroinstructionPanel;
 class RebarContainer;
+class RunCommands;
 class Stc;
 class HelpWindow;
 
@@ -104,6 +105,7 @@ public:
     HoverHelp& GetHoverHelp() { return *hoverHelp; }
     Completion& GetCompletion() { return *completion; }
     ParameterHints& GetParameterHints() { return *parameterHints; }
+    RunCommands& GetRunCommands() { return *runCommands; }
 
 private:
     wxMenuBar* CreateMenus();
@@ -185,6 +187,7 @@ private:
     std::unique_ptr<LabelNavigator> labelNavigator;
     std::unique_ptr<Completion> completion;
     std::unique_ptr<ParameterHints> parameterHints;
+    std::unique_ptr<RunCommands> runCommands;
 
     wxDECLARE_EVENT_TABLE();
 };
