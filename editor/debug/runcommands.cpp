@@ -4,12 +4,14 @@
 
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/bookctrl.h>
 #include <wx/menu.h>
 #include <wx/stc/stc.h>
 #include <wx/tokenzr.h>
 
 #include "assemble/errorlist.h"
 #include "check/microinstructionpanel.h"
+#include "debug/machineview.h"
 #include "debug/stopmessage.h"
 #include "editing/stc.h"
 #include "files/documentcodec.h"
@@ -132,6 +134,7 @@ void RunCommands::OnCommand(wxCommandEvent& event)
             status(wxEmptyString);
         } else {
             session->Restart();
+            hasBefore = false;
             ShowStopped(_("Back at the start"));
         }
         return;
@@ -146,6 +149,8 @@ void RunCommands::OnCommand(wxCommandEvent& event)
 void RunCommands::Perform(int id)
 {
     ApplyBreakpoints();
+    before = session->GetMachine().State();
+    hasBefore = true;
     switch (id) {
     case ID_RUN_CONTINUE: session->Continue(); break;
     case ID_RUN_STEP: OnFinished(session->Step()); return;
@@ -175,6 +180,8 @@ void RunCommands::Perform(int id)
     }
     if (session->IsRunning()) {
         ClearWhere();
+        if (view)
+            view->UpdateEditable();
         status(_("Running..."));
     }
 }
@@ -233,6 +240,7 @@ bool RunCommands::Load(const std::string& errors)
     errorList.DeleteAllItems();
     if (!lines.empty()) {
         errorList.ShowErrors(lines, 0);
+        ShowPage(&errorList);
         editor.MarkErrorLine(errorList.FirstErrorLine() - 1);
         status(_("The program has errors: nothing runs until they are mended"));
         return false;
@@ -293,7 +301,10 @@ void RunCommands::EndSession()
     statements = StatementMap();
     stale = false;
     restartWhenStopped = false;
+    hasBefore = false;
     ClearWhere();
+    if (view)
+        view->Clear();
 }
 
 void RunCommands::TextReplaced()
@@ -311,6 +322,7 @@ void RunCommands::OnFinished(const RunSession::Result& result)
     if (restartWhenStopped) {
         restartWhenStopped = false;
         session->Restart();
+        hasBefore = false;
         ShowStopped(_("Back at the start"));
         return;
     }
@@ -331,6 +343,45 @@ void RunCommands::ShowStopped(const wxString& text)
     }
     ShowWhere();
     status(text);
+    if (view) {
+        const Machine& machine = session->GetMachine();
+        view->Show(machine.State(), hasBefore ? &before : nullptr, machine.Cycles(), machine.Settings());
+        ShowPage(view);
+    }
+}
+
+void RunCommands::AttachView(MachineView* machineView)
+{
+    view = machineView;
+    view->SetEditing([this] { return CanEdit(); },
+                     [this] { return &session->EditMachine().EditState(); }, [this] { OnEdited(); });
+}
+
+bool RunCommands::CanEdit() const
+{
+    return session && !stale && !session->IsRunning() && !IsAssembling();
+}
+
+void RunCommands::OnEdited()
+{
+    // The edit is now where the machine starts from: there is no way back
+    // past it.
+    hasBefore = false;
+    ShowStopped(_("The value went into the machine; Step Back goes no further back than this"));
+}
+
+void RunCommands::ShowPage(wxWindow* page)
+{
+    if (wxBookCtrlBase* book = wxDynamicCast(page->GetParent(), wxBookCtrlBase)) {
+        const int index = book->FindPage(page);
+        if (index != wxNOT_FOUND && book->GetSelection() != index) {
+            // The keyboard stays where the user works: in the text.
+            wxWindow* focus = wxWindow::FindFocus();
+            book->SetSelection(static_cast<size_t>(index));
+            if (focus && wxWindow::FindFocus() != focus)
+                focus->SetFocus();
+        }
+    }
 }
 
 void RunCommands::ClearWhere()
@@ -413,5 +464,7 @@ void RunCommands::OnModified(wxStyledTextEvent& event)
         return;
     stale = true;
     ClearWhere();
+    if (view)
+        view->UpdateEditable();
     status(_("The text changed: the next Run command starts the program afresh"));
 }

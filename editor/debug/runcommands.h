@@ -21,6 +21,7 @@
 
 class DocumentCodec;
 class ErrorList;
+class MachineView;
 class Stc;
 class wxCommandEvent;
 class wxMenu;
@@ -64,6 +65,9 @@ public:
     // How many microinstructions one command may carry out; from the next
     // start of the program.
     void SetCycleLimit(std::uint64_t cycles) { cycleLimit = cycles; }
+    // The view of the machine's state, which follows every stop and takes
+    // edits while the machine is stopped.
+    void AttachView(MachineView* view);
     // Another document: the run and its breakpoints go.
     void TextReplaced();
 
@@ -98,6 +102,9 @@ private:
     void ToggleBreakpoint(int line);
     void EndSession();
     int CaretAddress() const;
+    bool CanEdit() const;
+    void OnEdited();
+    void ShowPage(wxWindow* page);
     std::string Source() const;
 
     wxWindow& frame;
@@ -116,6 +123,10 @@ private:
     bool restartWhenStopped = false;
     int currentLine = -1;
     std::uint64_t cycleLimit = 10'000'000;
+    MachineView* view = nullptr;
+    // The state before the last command, for the view to mark what changed.
+    MachineState before{};
+    bool hasBefore = false;
 };
 
 #endif

@@ -9,6 +9,7 @@
 #include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
@@ -22,10 +23,12 @@
 #include "runtime/fontwarmup.h"
 #include "window/framegeometry.h"
 #include "window/helpwindow.h"
+#include "window/lowertabs.h"
 #include "editing/gotolinedialog.h"
 #include "assemble/errorlist.h"
 #include "assemble/errornavigator.h"
 #include "check/checkcoordinator.h"
+#include "debug/machineview.h"
 #include "debug/runcommands.h"
 #include "assist/hoverhelp.h"
 #include "assist/labelnavigator.h"
@@ -127,6 +130,7 @@ MainFrame::MainFrame(wxWindow* parent, HelpWindow& helpWindow, int interfaceLang
     runCommands = std::make_unique<RunCommands>(
         *this, *editor, *errorList, codec, [this](const wxString& text) { SetStatusText(text, 0); },
         [this] { return fileName; });
+    runCommands->AttachView(machineView);
     diskWatch = std::make_unique<DiskChangeWatch>(*this, *editor, [this](const wxString& path) {
         const bool loaded = codec.Load(*editor, path);
         UpdateTitle();
@@ -306,7 +310,12 @@ void MainFrame::CreateClientArea()
     // The error list takes every change of the window's width.
     bottomSplitter->SetSashGravity(1.0);
     microPanel = new MicroinstructionPanel(bottomSplitter, ID_MICROINSTRUCTION_PANEL);
-    errorList = new ErrorList(bottomSplitter, ID_ERROR_LIST);
+    lowerPane = new LowerTabs(bottomSplitter, ID_LOWER_TABS);
+    lowerTabs = lowerPane->GetBook();
+    errorList = new ErrorList(lowerTabs, ID_ERROR_LIST);
+    machineView = new MachineView(lowerTabs, ID_MACHINE_VIEW);
+    lowerTabs->AddPage(errorList, _("Errors"));
+    lowerTabs->AddPage(machineView, _("Machine"));
 
     sizer->Add(mainSplitter, 1, wxEXPAND | wxALL, 0);
     clientPanel->SetSizer(sizer);
@@ -764,7 +773,7 @@ void MainFrame::ShowMicroinstructionPanel()
     // A negative position is the right pane's width with the sash; 0 halves
     // the pane.
     const int width = paneSizes.panelWidth;
-    bottomSplitter->SplitVertically(errorList, microPanel,
+    bottomSplitter->SplitVertically(lowerPane, microPanel,
                                     width > 0 ? -(width + bottomSplitter->GetSashSize()) : 0);
 }
 
@@ -799,6 +808,7 @@ void MainFrame::OnAssemble(wxCommandEvent&)
     }
     // In the order printed: first-pass messages come before second-pass ones.
     errorList->ShowErrors(errors, runner.GetMoreErrorCount());
+    lowerTabs->SetSelection(0);
     MarkErrorLine(errorList->FirstErrorLine());
 }
 

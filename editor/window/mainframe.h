@@ -37,6 +37,9 @@ class ShareSplitter;
 class MicroinstructionPanel;
 class RebarContainer;
 class RunCommands;
+class MachineView;
+class wxNotebook;
+class LowerTabs;
 class Stc;
 class HelpWindow;
 
@@ -60,7 +63,9 @@ enum {
     ID_MICROINSTRUCTION_PANEL = 302,
     ID_ADDRESSES = 303,
     ID_GOTO_DEFINITION = 320,
-    ID_GOTO_LABEL = 321
+    ID_GOTO_LABEL = 321,
+    ID_LOWER_TABS = 330,
+    ID_MACHINE_VIEW = 331
 };
 
 class MainFrame : public wxRebarFrame {
@@ -106,6 +111,8 @@ public:
     Completion& GetCompletion() { return *completion; }
     ParameterHints& GetParameterHints() { return *parameterHints; }
     RunCommands& GetRunCommands() { return *runCommands; }
+    MachineView* GetMachineView() const { return machineView; }
+    wxNotebook* GetLowerTabs() const { return lowerTabs; }
 
 private:
     wxMenuBar* CreateMenus();
@@ -175,6 +182,10 @@ private:
     wxSplitterWindow* bottomSplitter = nullptr;
     // Decodes the microinstruction under the caret, from the latest check.
     MicroinstructionPanel* microPanel = nullptr;
+    // The error list and the machine's state, as tabs.
+    LowerTabs* lowerPane = nullptr;
+    wxNotebook* lowerTabs = nullptr;
+    MachineView* machineView = nullptr;
     std::unique_ptr<CheckCoordinator> checking;
     // Drops still reach the window while it takes no other input.
     bool assembling = false;
