@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/splitter.h>
 #include <wx/intl.h>
-#include <wx/bookctrl.h>
 #include <wx/menu.h>
 #include <wx/stc/stc.h>
 #include <wx/tokenzr.h>
@@ -15,6 +17,8 @@
 #include "debug/stopmessage.h"
 #include "editing/stc.h"
 #include "files/documentcodec.h"
+#include "files/safefilewriter.h"
+#include "statejson.h"
 
 namespace {
 const int kSymbolMargin = 1;
@@ -68,8 +72,11 @@ wxMenu* RunCommands::CreateMenu()
     menu->Append(ID_RUN_STEP_BACK, _("Step &Back\tF7"), _("Undo the last microinstruction"));
     menu->Append(ID_RUN_RUN_BACK, _("Run Bac&k\tShift+F7"), _("Go back to where the last command started"));
     menu->AppendSeparator();
-    menu->Append(ID_RUN_TOGGLE_BREAKPOINT, _("Toggle Break&point\tF9"),
+    menu->Append(ID_RUN_TOGGLE_BREAKPOINT, _("Toggle Breakpo&int\tF9"),
                  _("Stop before the statement on the caret's line, or the next one after it"));
+    menu->AppendSeparator();
+    menu->Append(ID_RUN_SAVE_STATE, _("Save Machine State &As..."),
+                 _("Save the machine's state as the JSON object that vessa-run --json writes"));
     return menu;
 }
 
@@ -101,6 +108,7 @@ bool RunCommands::CanAct(int id) const
     case ID_RUN_STEP_BACK:
     case ID_RUN_RUN_BACK: return !busy && current && session->CanStepBack();
     case ID_RUN_TOGGLE_BREAKPOINT: return true;
+    case ID_RUN_SAVE_STATE: return !busy && current;
     default: return false;
     }
 }
@@ -121,6 +129,15 @@ void RunCommands::OnCommand(wxCommandEvent& event)
         ToggleBreakpoint(editor.GetCurrentLine());
         return;
     }
+    if (id == ID_RUN_SAVE_STATE) {
+        SaveState();
+        return;
+    }
+    if (id == ID_RUN_PAUSE) {
+        // The run stops by itself; the machine is not to be touched meanwhile.
+        session->Pause();
+        return;
+    }
     if (id == ID_RUN_STOP) {
         if (IsAssembling()) {
             assembler.Cancel();
@@ -135,6 +152,7 @@ void RunCommands::OnCommand(wxCommandEvent& event)
         } else {
             session->Restart();
             hasBefore = false;
+            lastStop.reset();
             ShowStopped(_("Back at the start"));
         }
         return;
@@ -151,6 +169,7 @@ void RunCommands::Perform(int id)
     ApplyBreakpoints();
     before = session->GetMachine().State();
     hasBefore = true;
+    lastStop.reset();
     switch (id) {
     case ID_RUN_CONTINUE: session->Continue(); break;
     case ID_RUN_STEP: OnFinished(session->Step()); return;
@@ -175,7 +194,6 @@ void RunCommands::Perform(int id)
         ShowStopped(wxString::Format(_("Went back to cycle %llu"),
                                      static_cast<unsigned long long>(session->GetMachine().Cycles())));
         return;
-    case ID_RUN_PAUSE: session->Pause(); return;
     default: return;
     }
     if (session->IsRunning()) {
@@ -240,7 +258,6 @@ bool RunCommands::Load(const std::string& errors)
     errorList.DeleteAllItems();
     if (!lines.empty()) {
         errorList.ShowErrors(lines, 0);
-        ShowPage(&errorList);
         editor.MarkErrorLine(errorList.FirstErrorLine() - 1);
         status(_("The program has errors: nothing runs until they are mended"));
         return false;
@@ -302,6 +319,7 @@ void RunCommands::EndSession()
     stale = false;
     restartWhenStopped = false;
     hasBefore = false;
+    lastStop.reset();
     ClearWhere();
     if (view)
         view->Clear();
@@ -323,10 +341,13 @@ void RunCommands::OnFinished(const RunSession::Result& result)
         restartWhenStopped = false;
         session->Restart();
         hasBefore = false;
+        lastStop.reset();
         ShowStopped(_("Back at the start"));
         return;
     }
     const Machine& machine = session->GetMachine();
+    if (!result.reached)
+        lastStop = result.stop;
     const int line = session->GetStore().At(result.stop.address).firstLine;
     RunSession::Result shown = result;
     if (result.reached)
@@ -367,21 +388,19 @@ void RunCommands::OnEdited()
     // The edit is now where the machine starts from: there is no way back
     // past it.
     hasBefore = false;
+    lastStop.reset();
     ShowStopped(_("The value went into the machine; Step Back goes no further back than this"));
 }
 
 void RunCommands::ShowPage(wxWindow* page)
 {
-    if (wxBookCtrlBase* book = wxDynamicCast(page->GetParent(), wxBookCtrlBase)) {
-        const int index = book->FindPage(page);
-        if (index != wxNOT_FOUND && book->GetSelection() != index) {
-            // The keyboard stays where the user works: in the text.
-            wxWindow* focus = wxWindow::FindFocus();
-            book->SetSelection(static_cast<size_t>(index));
-            if (focus && wxWindow::FindFocus() != focus)
-                focus->SetFocus();
-        }
-    }
+    // The view comes beside the window it shares a splitter with, at the
+    // width it asks for, once; the user's sash stays where it is put.
+    wxSplitterWindow* splitter = wxDynamicCast(page->GetParent(), wxSplitterWindow);
+    if (!splitter || splitter->IsSplit() || splitter->GetWindow1() == page)
+        return;
+    const int width = page->GetBestSize().x + splitter->GetSashSize();
+    splitter->SplitVertically(splitter->GetWindow1(), page, -std::min(width, splitter->GetClientSize().x / 2));
 }
 
 void RunCommands::ClearWhere()
@@ -467,4 +486,36 @@ void RunCommands::OnModified(wxStyledTextEvent& event)
     if (view)
         view->UpdateEditable();
     status(_("The text changed: the next Run command starts the program afresh"));
+}
+
+// --- Saving the state ------------------------------------------------------------
+
+Stop RunCommands::StopForState() const
+{
+    if (lastStop)
+        return *lastStop;
+    Stop stop;
+    stop.kind = StopKind::cycleLimit;
+    stop.address = session->GetMachine().State().pc;
+    return stop;
+}
+
+void RunCommands::SaveState()
+{
+    wxFileName name(fileName());
+    name.SetExt("json");
+    wxFileDialog dialog(&frame, _("Save Machine State As"), name.GetPath(), name.GetFullName(),
+                        _("JSON files (*.json)|*.json|All files|*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const Machine& machine = session->GetMachine();
+    const std::string json = StateJson::Object(StopForState(), machine.Cycles(), machine.State(), session->GetStore());
+    wxString error;
+    if (!SafeFileWriter::Write(dialog.GetPath(), json, error)) {
+        wxMessageBox(wxString::Format(_("The machine state could not be saved in %s:\n%s"), dialog.GetPath(), error),
+                     "Kestrel", wxOK | wxICON_ERROR, &frame);
+        return;
+    }
+    status(wxString::Format(_("Machine state saved in %s"), dialog.GetPath()));
+    editor.SetFocus();
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <wx/string.h>
@@ -40,7 +41,8 @@ enum {
     ID_RUN_RUN_BACK,
     ID_RUN_TO_CURSOR,
     ID_RUN_TOGGLE_BREAKPOINT,
-    ID_RUN_LAST = ID_RUN_TOGGLE_BREAKPOINT
+    ID_RUN_SAVE_STATE,
+    ID_RUN_LAST = ID_RUN_SAVE_STATE
 };
 
 class RunCommands {
@@ -103,7 +105,13 @@ private:
     void EndSession();
     int CaretAddress() const;
     bool CanEdit() const;
+    void SaveState();
+    // The stop that vessa-run --json would name for the machine as it
+    // stands: the last command's, or for a state it reached by a step, by
+    // going back or by an edit, the cycle limit of a run that long.
+    Stop StopForState() const;
     void OnEdited();
+    // Brings a view beside the error list into sight.
     void ShowPage(wxWindow* page);
     std::string Source() const;
 
@@ -127,6 +135,8 @@ private:
     // The state before the last command, for the view to mark what changed.
     MachineState before{};
     bool hasBefore = false;
+    // The stop the last command ended at, while the machine is still there.
+    std::optional<Stop> lastStop;
 };
 
 #endif

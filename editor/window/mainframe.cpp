@@ -9,7 +9,6 @@
 #include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/menu.h>
-#include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
@@ -23,7 +22,6 @@
 #include "runtime/fontwarmup.h"
 #include "window/framegeometry.h"
 #include "window/helpwindow.h"
-#include "window/lowertabs.h"
 #include "editing/gotolinedialog.h"
 #include "assemble/errorlist.h"
 #include "assemble/errornavigator.h"
@@ -310,12 +308,15 @@ void MainFrame::CreateClientArea()
     // The error list takes every change of the window's width.
     bottomSplitter->SetSashGravity(1.0);
     microPanel = new MicroinstructionPanel(bottomSplitter, ID_MICROINSTRUCTION_PANEL);
-    lowerPane = new LowerTabs(bottomSplitter, ID_LOWER_TABS);
-    lowerTabs = lowerPane->GetBook();
-    errorList = new ErrorList(lowerTabs, ID_ERROR_LIST);
-    machineView = new MachineView(lowerTabs, ID_MACHINE_VIEW);
-    lowerTabs->AddPage(errorList, _("Errors"));
-    lowerTabs->AddPage(machineView, _("Machine"));
+    // The machine's state comes beside the error list once a program runs.
+    errorSplitter = new wxSplitterWindow(bottomSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                         wxSP_LIVE_UPDATE, "errorSplitter");
+    errorSplitter->SetMinimumPaneSize(kMinPane);
+    errorSplitter->SetSashGravity(1.0);
+    errorList = new ErrorList(errorSplitter, ID_ERROR_LIST);
+    machineView = new MachineView(errorSplitter, ID_MACHINE_VIEW);
+    machineView->Hide();
+    errorSplitter->Initialize(errorList);
 
     sizer->Add(mainSplitter, 1, wxEXPAND | wxALL, 0);
     clientPanel->SetSizer(sizer);
@@ -773,7 +774,7 @@ void MainFrame::ShowMicroinstructionPanel()
     // A negative position is the right pane's width with the sash; 0 halves
     // the pane.
     const int width = paneSizes.panelWidth;
-    bottomSplitter->SplitVertically(lowerPane, microPanel,
+    bottomSplitter->SplitVertically(errorSplitter, microPanel,
                                     width > 0 ? -(width + bottomSplitter->GetSashSize()) : 0);
 }
 
@@ -808,7 +809,6 @@ void MainFrame::OnAssemble(wxCommandEvent&)
     }
     // In the order printed: first-pass messages come before second-pass ones.
     errorList->ShowErrors(errors, runner.GetMoreErrorCount());
-    lowerTabs->SetSelection(0);
     MarkErrorLine(errorList->FirstErrorLine());
 }
 

@@ -38,8 +38,6 @@ class MicroinstructionPanel;
 class RebarContainer;
 class RunCommands;
 class MachineView;
-class wxNotebook;
-class LowerTabs;
 class Stc;
 class HelpWindow;
 
@@ -64,7 +62,6 @@ enum {
     ID_ADDRESSES = 303,
     ID_GOTO_DEFINITION = 320,
     ID_GOTO_LABEL = 321,
-    ID_LOWER_TABS = 330,
     ID_MACHINE_VIEW = 331
 };
 
@@ -112,7 +109,6 @@ public:
     ParameterHints& GetParameterHints() { return *parameterHints; }
     RunCommands& GetRunCommands() { return *runCommands; }
     MachineView* GetMachineView() const { return machineView; }
-    wxNotebook* GetLowerTabs() const { return lowerTabs; }
 
 private:
     wxMenuBar* CreateMenus();
@@ -182,9 +178,8 @@ private:
     wxSplitterWindow* bottomSplitter = nullptr;
     // Decodes the microinstruction under the caret, from the latest check.
     MicroinstructionPanel* microPanel = nullptr;
-    // The error list and the machine's state, as tabs.
-    LowerTabs* lowerPane = nullptr;
-    wxNotebook* lowerTabs = nullptr;
+    // The error list, and beside it the machine's state while a program runs.
+    wxSplitterWindow* errorSplitter = nullptr;
     MachineView* machineView = nullptr;
     std::unique_ptr<CheckCoordinator> checking;
     // Drops still reach the window while it takes no other input.

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/grid.h>
-#include <wx/notebook.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
@@ -95,9 +94,11 @@ TEST_F(MachineViewTest, EachStepShowsTheStateAndMarksWhatItChanged)
     frame->GetEditor()->SetText("program p\nr1 = 7;\nldcount(2);\nr2 = r2 + r1, lduflag;\n"
                                 "call(sub);\nhalt;\nsub: ret\nend\n");
     EXPECT_EQ(view()->ValueText(1), "") << "nothing shows before a program runs";
+    EXPECT_FALSE(view()->IsShown()) << "out of the way until a program runs";
     Key(WXK_F11);
     ASSERT_TRUE(WaitFor([&] { return AtCycle(1); }, 5000));
-    EXPECT_EQ(frame->GetLowerTabs()->GetCurrentPage(), view()) << "a stop brings the machine into view";
+    EXPECT_TRUE(view()->IsShownOnScreen()) << "a stop brings the machine into view";
+    EXPECT_TRUE(frame->GetErrorList()->IsShownOnScreen());
     EXPECT_EQ(wxWindow::FindFocus(), frame->GetEditor()) << "and the keys stay in the text";
     EXPECT_EQ(view()->ValueText(1), "0007");
     EXPECT_TRUE(view()->IsMarked(1));
@@ -167,15 +168,16 @@ TEST_F(MachineViewTest, AValueTypedWhileStoppedChangesTheRunThatFollows)
     EXPECT_EQ(machine()->State().registers[3], 0x2A);
 }
 
-TEST_F(MachineViewTest, ErrorsBringTheErrorListBack)
+TEST_F(MachineViewTest, TextWithErrorsLeavesNoValuesAndTheMachineStaysBesideTheList)
 {
     frame->GetEditor()->SetText("program p\nhalt\nend\n");
     Key(WXK_F5);
     ASSERT_TRUE(WaitFor([&] { return AtCycle(1); }, 5000));
-    EXPECT_EQ(frame->GetLowerTabs()->GetCurrentPage(), view());
+    const int width = view()->GetSize().x;
     frame->GetEditor()->SetText("program p\nr1 = r99;\nhalt\nend\n");
     Key(WXK_F5);
     ASSERT_TRUE(WaitFor([&] { return frame->GetErrorList()->GetItemCount() > 0; }, 5000));
-    EXPECT_EQ(frame->GetLowerTabs()->GetCurrentPage(), static_cast<wxWindow*>(frame->GetErrorList()));
+    EXPECT_TRUE(frame->GetErrorList()->IsShownOnScreen());
     EXPECT_EQ(view()->ValueText(1), "") << "no program, no values";
+    EXPECT_EQ(view()->GetSize().x, width);
 }

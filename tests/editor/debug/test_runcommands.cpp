@@ -19,6 +19,7 @@
 #include "debug/runcommands.h"
 #include "guitest.h"
 #include "spanishlocale.h"
+#include "testdialogs.h"
 #include "window/mainframe.h"
 #include "editing/stc.h"
 
@@ -62,6 +63,40 @@ std::vector<TraceLine> Trace(const std::string& source, int cycles)
     pclose(pipe);
     return lines;
 }
+
+// What a command prints on standard output.
+std::string Output(const std::string& command)
+{
+    std::string text;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return text;
+    char buffer[4096];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        text.append(buffer, count);
+    pclose(pipe);
+    return text;
+}
+
+// The save dialog answered with a path, once the chooser has taken it.
+class ExpectSavePath : public wxExpectModalBase<wxFileDialog, ExpectSavePath> {
+public:
+    explicit ExpectSavePath(const wxString& path) : path(path) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override
+    {
+        dialog->SetPath(path);
+        wxStopWatch clock;
+        while (dialog->GetPath() != path && clock.Time() < 3000)
+            gtk_main_iteration_do(FALSE);
+        return wxID_OK;
+    }
+
+private:
+    wxString path;
+};
 
 // A part of the state by the trace's name for it: r3, q, mem[0010], ...
 unsigned Part(const MachineState& state, const std::string& name)
@@ -349,23 +384,28 @@ TEST_F(RunCommandsTest, SeveralStatementsOnALinePutTheCaretOnTheNextOne)
 
 TEST_F(RunCommandsTest, InSpanishTheMenuAndTheStopsAreTranslatedAndFitTheStatusBar)
 {
+    // Every item of the menu has a letter of its own, in either language.
+    auto mnemonicsDiffer = [&](const wxString& title) {
+        wxMenuBar* menus = frame->GetMenuBar();
+        const int index = menus->FindMenu(title);
+        ASSERT_NE(index, wxNOT_FOUND) << title;
+        std::set<wxChar> mnemonics;
+        for (wxMenuItem* item : menus->GetMenu(index)->GetMenuItems()) {
+            if (item->IsSeparator())
+                continue;
+            const wxString label = item->GetItemLabel();
+            const int amp = label.Find('&');
+            ASSERT_NE(amp, wxNOT_FOUND) << label;
+            EXPECT_TRUE(mnemonics.insert(wxTolower(label[amp + 1])).second) << "mnemonic given twice: " << label;
+        }
+    };
+    mnemonicsDiffer("Run");
     CloseMainFrame(frame);
     SpanishLocale spanish;
     ASSERT_TRUE(spanish.loaded);
     frame = OpenMainFrame();
     frame->SetAssemblerProgram(TARNIC_PATH);
-    wxMenuBar* menus = frame->GetMenuBar();
-    const int index = menus->FindMenu(wxString::FromUTF8("Ejecutar"));
-    ASSERT_NE(index, wxNOT_FOUND);
-    std::set<wxChar> mnemonics;
-    for (wxMenuItem* item : menus->GetMenu(index)->GetMenuItems()) {
-        if (item->IsSeparator())
-            continue;
-        const wxString label = item->GetItemLabel();
-        const int amp = label.Find('&');
-        ASSERT_NE(amp, wxNOT_FOUND) << label;
-        EXPECT_TRUE(mnemonics.insert(wxTolower(label[amp + 1])).second) << "mnemonic given twice: " << label;
-    }
+    mnemonicsDiffer(wxString::FromUTF8("Ejecutar"));
 
     editor()->SetFocus();
     SetText("program p\n{ a long way down }\nldcount(3);\nagain: r1 = r1 + r2, loop(again);\nhalt\nend\n");
@@ -380,4 +420,46 @@ TEST_F(RunCommandsTest, InSpanishTheMenuAndTheStopsAreTranslatedAndFitTheStatusB
     EXPECT_LE(frame->GetStatusBar()->GetTextExtent(Status()).x, field.width) << Status();
     CloseMainFrame(frame);
     frame = OpenMainFrame();
+}
+
+TEST_F(RunCommandsTest, SavedMachineStateIsTheObjectVessaRunPrintsForTheSameRun)
+{
+    const wxString folder = MakeTempFolder("kestrel-state");
+    struct Case {
+        const char* example;
+        int key;  // pressed `presses` times
+        int presses;
+        bool limited;  // the state of a run that long: --max-cycles
+        bool restart;  // Stop first
+    };
+    const Case cases[] = {
+        {"multiply", WXK_F5, 1, false, false},   // halt
+        {"multiply", WXK_F7, 3, true, false},    // stepped back
+        {"fetch", WXK_F11, 5, true, false},      // with a memory image and a map
+        {"fetch", WXK_F5, 1, false, true},       // never halts: the cycle limit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.example);
+        const std::string source = std::string(TEST_SOURCE_DIR) + "/examples/" + c.example + ".src";
+        if (frame->GetFileName() != source)
+            Open(source);
+        if (c.restart) {
+            Key(WXK_F5, wxMOD_SHIFT);
+            ASSERT_TRUE(WaitFor([&] { return AtCycle(0); }));
+        }
+        for (int i = 0; i < c.presses; ++i) {
+            const std::uint64_t now = machine() ? machine()->Cycles() : 0;
+            Key(c.key);
+            ASSERT_TRUE(WaitFor([&] { return machine() && machine()->Cycles() != now; }, 10000));
+        }
+        const wxString path = folder + "/state.json";
+        wxCommandEvent save(wxEVT_MENU, ID_RUN_SAVE_STATE);
+        wxTEST_DIALOG(frame->ProcessWindowEvent(save), ExpectSavePath(path));
+        const std::string options = c.limited ? " --max-cycles " + std::to_string(machine()->Cycles()) : "";
+        const std::string expected = Output(std::string(VESSA_RUN_PATH) + " --json" + options + " '" + source
+                                            + "' 2>/dev/null");
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(ReadBytes(path), expected) << options;
+    }
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
 }
