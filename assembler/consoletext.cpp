@@ -66,13 +66,22 @@ void ConsoleText::Put(std::FILE* stream, const char* text)
         return;
     }
     // Latin-1 is the first 256 code points: two bytes for each above 127.
+    // Converted in blocks, so that the stream gets the text in a few calls
+    // and not one per byte.
+    char block[512];
+    std::size_t used = 0;
     for (const char* c = text; *c != '\0'; ++c) {
+        if (used + 2 > sizeof block) {
+            std::fwrite(block, 1, used, stream);
+            used = 0;
+        }
         const unsigned char byte = static_cast<unsigned char>(*c);
         if (byte < 0x80) {
-            std::putc(byte, stream);
+            block[used++] = static_cast<char>(byte);
         } else {
-            std::putc(0xC0 | byte >> 6, stream);
-            std::putc(0x80 | (byte & 0x3F), stream);
+            block[used++] = static_cast<char>(0xC0 | byte >> 6);
+            block[used++] = static_cast<char>(0x80 | (byte & 0x3F));
         }
     }
+    std::fwrite(block, 1, used, stream);
 }

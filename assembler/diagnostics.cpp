@@ -7,7 +7,7 @@
 
 void ShowError(const char* message)
 {
-    std::fprintf(stderr, "error:%d:", line);
+    std::fprintf(stderr, "error:%lld:", line);
     ConsoleText::Put(stderr, message);
     std::putc('\n', stderr);
 }

@@ -10,13 +10,14 @@
 #include "diagnostics.h"
 #include "grammar.h"
 #include "instruction.h"
+#include "interruption.h"
 #include "listing.h"
 #include "scanner.h"
 #include "symbols.h"
 
 int primeraPasada = 1;
 int dir = 0;
-int line = 1;
+LineNumber line = 1;
 OutputFile f;
 
 std::string ReplaceExtension(const std::string& path, const char* extension)
@@ -131,6 +132,20 @@ bool ParseArguments(int argc, char* argv[], Arguments& arguments)
     return false;
 }
 
+// A folder opens for reading here, only to fail at the first read, after
+// the outputs have been emptied; it is no source, as on systems where it
+// cannot be opened at all.
+FILE* OpenSource(const char* path)
+{
+    FILE* source = std::fopen(path, "r");
+    struct stat info {};
+    if (source != nullptr && fstat(fileno(source), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(source);
+        return nullptr;
+    }
+    return source;
+}
+
 void PrepareSecondPass(FILE* source)
 {
     primeraPasada = 0;
@@ -173,12 +188,15 @@ int Assemble(int argc, char* argv[])
         ConsoleText::Put(stdout, msg::kUsage);
         return 1;
     }
-    FILE* source = std::fopen(arguments.source, "r");
+    FILE* source = OpenSource(arguments.source);
     if (source == nullptr) {
         std::printf(msg::kFileNotFound, arguments.source);
         return 2;
     }
-    if (!CreateOutputs(source, arguments.source, arguments.listing)) {
+    Interruption::Hold();
+    const bool created = CreateOutputs(source, arguments.source, arguments.listing);
+    Interruption::Watch(f, listing);
+    if (!created) {
         std::printf("%s", msg::kCannotCreateOutput);
         std::fclose(source);
         return 3;
@@ -190,9 +208,12 @@ int Assemble(int argc, char* argv[])
 
     RunPasses(source);
     std::fclose(source);
-    // Both are closed whatever happens to the other.
-    const bool micWritten = f.Close();
-    const bool listingWritten = listing.Close();
+    // Both are flushed whatever happens to the other, and closed only when
+    // both were written: a failed one is emptied through its descriptor.
+    const bool micFlushed = f.Flush();
+    const bool listingFlushed = listing.Flush();
+    const bool micWritten = micFlushed && listingFlushed && f.Close();
+    const bool listingWritten = micWritten && listing.Close();
     if (!micWritten || !listingWritten) {
         std::printf("%s", msg::kCannotWriteOutput);
         f.Remove();

@@ -10,7 +10,11 @@
 
 extern int primeraPasada;  // 1 during the first pass, 0 during the second
 extern int dir;            // address of the statement being assembled
-extern int line;           // source line being scanned, from 1
+// Source lines count in 64 bits: a source of more than 2^31 lines is
+// possible (a generated one, or one made of line ends) and must not wrap
+// into negative line numbers.
+using LineNumber = long long;
+extern LineNumber line;    // source line being scanned, from 1
 extern OutputFile f;       // the .mic file
 
 // The path with the extension of its file (if any) replaced by extension.

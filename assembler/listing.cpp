@@ -23,12 +23,13 @@ void WriteListingHeader()
 namespace {
 
 // value as printf's "%*d" with this width would write it; answers the end.
-char* PutDecimal(char* out, int value, int width)
+char* PutDecimal(char* out, long long value, int width)
 {
-    char digits[16];
+    char digits[24];
     char* first = digits + sizeof digits;
-    // The magnitude as unsigned, so that INT_MIN has one too.
-    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    // The magnitude as unsigned, so that the most negative value has one too.
+    unsigned long long magnitude =
+        value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     do {
         *--first = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
@@ -44,11 +45,11 @@ char* PutDecimal(char* out, int value, int width)
 
 }  // namespace
 
-void ListInstruction(int firstLine, int lastLine, const EncodedInstruction& encoded)
+void ListInstruction(long long firstLine, long long lastLine, const EncodedInstruction& encoded)
 {
-    // "%7d %7d  %04X  %012llX  %04X\n", formatted straight into the file's
-    // buffer; the address and the constant are 16 bits, the word 48.
-    constexpr std::size_t kLongestRow = 2 * 11 + 1 + 2 + 4 + 2 + 12 + 2 + 4 + 1;
+    // "%7lld %7lld  %04X  %012llX  %04X\n", formatted straight into the
+    // file's buffer; the address and the constant are 16 bits, the word 48.
+    constexpr std::size_t kLongestRow = 2 * 20 + 1 + 2 + 4 + 2 + 12 + 2 + 4 + 1;
     char* const row = listing.Reserve(kLongestRow);
     char* out = PutDecimal(row, firstLine, 7);
     *out++ = ' ';

@@ -19,6 +19,6 @@ std::string ListingFileName(const std::string& source);
 void WriteListingHeader();
 
 // Writes the line of one microinstruction to the listing.
-void ListInstruction(int firstLine, int lastLine, const EncodedInstruction& encoded);
+void ListInstruction(long long firstLine, long long lastLine, const EncodedInstruction& encoded);
 
 #endif

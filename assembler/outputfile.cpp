@@ -40,6 +40,9 @@ bool OutputFile::Open(const std::string& name)
     device = info.st_dev;
     inode = info.st_ino;
     path = name;
+    char* resolved = ::realpath(name.c_str(), nullptr);
+    target = resolved != nullptr ? resolved : "";
+    std::free(resolved);
     return true;
 }
 
@@ -106,22 +109,36 @@ bool OutputFile::Close()
     return !failed;
 }
 
+void OutputFile::Erase() const
+{
+    if (!regular || target.empty())
+        return;
+    const char* name = target.c_str();
+    struct stat info {};
+    // Closed already (a failure that close reported): opened again to be
+    // emptied, if the name still leads to the file that was written.
+    const int file = descriptor >= 0 ? descriptor : ::open(name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file >= 0 && ::fstat(file, &info) == 0 && info.st_dev == device && info.st_ino == inode &&
+        ::ftruncate(file, 0) != 0) {
+        // Nothing more can be done; the deletion may still succeed.
+    }
+    if (file >= 0 && file != descriptor)
+        ::close(file);
+    // Through a link the file written is its target: that one goes, and
+    // only if it is still the file that was written.
+    if (::lstat(name, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == device && info.st_ino == inode)
+        ::unlink(name);
+}
+
 void OutputFile::Discard(bool removeFile)
 {
+    if (removeFile && !path.empty())
+        Erase();
     if (descriptor >= 0)
         ::close(descriptor);
     descriptor = -1;
     used = 0;
-    if (!removeFile || path.empty() || !regular)
-        return;
-    // Through a link the file written is its target: that one goes, and
-    // only if it is still the file that was written.
-    char* target = ::realpath(path.c_str(), nullptr);
-    struct stat info {};
-    if (target != nullptr && ::lstat(target, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == device &&
-        info.st_ino == inode)
-        ::unlink(target);
-    std::free(target);
+    regular = false;
     path.clear();
 }
 

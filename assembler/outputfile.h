@@ -61,8 +61,13 @@ public:
     bool Close();
     // Closes without checking and deletes the regular file that was written
     // (the target, when the path is a link; the link stays as it was), so
-    // that nothing incomplete is left behind.
+    // that nothing incomplete is left behind. The file is emptied first:
+    // a folder that forbids the deletion, or a second hard link, would
+    // otherwise keep it cut off in the middle of a line.
     void Remove();
+    // What Remove does to the file, with the descriptor left open, and
+    // async-signal-safe: for a handler of a signal that ends the program.
+    void Erase() const;
     // Closes without checking, and deletes the file only if Open created
     // it: for an output that was opened but never written.
     void Abandon();
@@ -85,6 +90,10 @@ private:
     dev_t device = 0;      // the file written, to find it again by its path
     ino_t inode = 0;
     std::string path;
+    // The file's own path, links resolved once it is open, so that erasing
+    // it needs no call that a signal handler may not make. Assigned only by
+    // Open, so that its text never moves while a handler may read it.
+    std::string target;
     std::size_t used = 0;
     char buffer[kBufferSize];
 };

@@ -14,8 +14,8 @@ inline int yylex(TokenValue* value);
 // When a statement is reduced the parser has already scanned the token
 // after it, so its last token is the one before the latest; its first token
 // is the first after a ";" or after "program".
-int StatementFirstLine();
-int PreviousTokenLine();
+long long StatementFirstLine();
+long long PreviousTokenLine();
 // After a program name: the statement starts at the latest token.
 void StatementStartsAtLatestToken();
 

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <deque>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -17,14 +17,19 @@ struct Symbol {
     int address;
 };
 
-// Symbols by number, and an open-addressing hash index over them
-// (-1: empty slot); the index stays at most half full. The symbols are kept
-// in blocks that never move, so that a growing table is neither copied nor
-// spread over new memory pages that each cost a page fault.
-std::deque<Symbol> symbols;
-std::vector<int> slots(1024, -1);
-// The constants of the current pass, so that clearing them is cheap.
-std::vector<int> constants;
+// Symbols by number, in blocks that never move, so that a growing table is
+// neither copied nor spread over new memory pages that each cost a page
+// fault; the blocks are large, so that finding one costs no miss either.
+constexpr int kBlockBits = 12;
+constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
+std::vector<std::unique_ptr<Symbol[]>> blocks;
+std::size_t symbolCount = 0;
+
+Symbol& At(int number)
+{
+    const auto index = static_cast<std::size_t>(number);
+    return blocks[index >> kBlockBits][index & (kBlockSize - 1)];
+}
 
 // FNV-1a; InternName computes the same as it lowers a name.
 std::uint32_t Hash(const char* key)
@@ -35,23 +40,45 @@ std::uint32_t Hash(const char* key)
     return hash;
 }
 
+// Symbol numbers in an open-addressing hash index (-1: empty slot), which
+// stays at most half full: four bytes a slot, so that a large table takes
+// as few cache lines as it can.
+std::vector<int> slots(1024, -1);
+// The constants of the current pass, so that clearing them is cheap.
+std::vector<int> constants;
+
 void Grow()
 {
     slots.assign(slots.size() * 2, -1);
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t number = 0; number < symbols.size(); ++number) {
-        std::size_t slot = Hash(symbols[number].key) & mask;
-        while (slots[slot] >= 0)
-            slot = (slot + 1) & mask;
-        slots[slot] = static_cast<int>(number);
+    for (std::size_t number = 0; number < symbolCount; ++number) {
+        std::size_t at = Hash(At(static_cast<int>(number)).key) & mask;
+        while (slots[at] >= 0)
+            at = (at + 1) & mask;
+        slots[at] = static_cast<int>(number);
     }
+}
+
+int Add(const char* key, std::size_t at)
+{
+    if ((symbolCount & (kBlockSize - 1)) == 0)
+        blocks.emplace_back(new Symbol[kBlockSize]);  // left uninitialised: Add fills each
+    const int number = static_cast<int>(symbolCount++);
+    Symbol& symbol = At(number);
+    symbol = Symbol{};
+    std::memcpy(symbol.key, key, sizeof symbol.key);
+    slots[at] = number;
+    if (symbolCount * 2 > slots.size())
+        Grow();
+    return number;
 }
 
 }  // namespace
 
 int InternName(const char* text, int length)
 {
-    // The key is lowered and hashed in one go, and compared as two words.
+    // The key is lowered and hashed (FNV-1a) in one go, and compared as two
+    // words.
     char key[kMaxName + 1] = {};
     if (length > kMaxName)
         length = kMaxName;
@@ -65,19 +92,12 @@ int InternName(const char* text, int length)
     static_assert(sizeof words == sizeof key, "a key is two words");
     std::memcpy(words, key, sizeof words);
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const int number = slots[slot];
-        if (number < 0) {
-            Symbol symbol{};
-            std::memcpy(symbol.key, key, sizeof key);
-            symbols.push_back(symbol);
-            slots[slot] = static_cast<int>(symbols.size() - 1);
-            if (symbols.size() * 2 > slots.size())
-                Grow();
-            return static_cast<int>(symbols.size() - 1);
-        }
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const int number = slots[at];
+        if (number < 0)
+            return Add(key, at);
         std::uint64_t stored[2];
-        std::memcpy(stored, symbols[number].key, sizeof stored);
+        std::memcpy(stored, At(number).key, sizeof stored);
         if (stored[0] == words[0] && stored[1] == words[1])
             return number;
     }
@@ -96,7 +116,7 @@ int RegisterNumber(const char* digits)
 
 int InsertIdentifier(int symbol, int kind, int number)
 {
-    Symbol& entry = symbols[symbol];
+    Symbol& entry = At(symbol);
     if (entry.isConstant)
         return 0;
     entry.isConstant = true;
@@ -108,7 +128,7 @@ int InsertIdentifier(int symbol, int kind, int number)
 
 int TranslateIdentifier(int symbol, int* kind, int* number)
 {
-    const Symbol& entry = symbols[symbol];
+    const Symbol& entry = At(symbol);
     if (!entry.isConstant)
         return 0;
     *kind = entry.kind;
@@ -119,13 +139,13 @@ int TranslateIdentifier(int symbol, int* kind, int* number)
 void ClearIdentifiers()
 {
     for (const int symbol : constants)
-        symbols[symbol].isConstant = false;
+        At(symbol).isConstant = false;
     constants.clear();
 }
 
 int InsertLabel(int symbol, int address)
 {
-    Symbol& entry = symbols[symbol];
+    Symbol& entry = At(symbol);
     if (entry.isLabel)
         return 0;
     entry.isLabel = true;
@@ -135,13 +155,14 @@ int InsertLabel(int symbol, int address)
 
 int TranslateLabel(int symbol)
 {
-    const Symbol& entry = symbols[symbol];
+    const Symbol& entry = At(symbol);
     return entry.isLabel ? entry.address : -1;
 }
 
 void ClearSymbols()
 {
-    symbols.clear();
+    blocks.clear();
+    symbolCount = 0;
     constants.clear();
     slots.assign(1024, -1);
 }

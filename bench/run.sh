@@ -1,7 +1,8 @@
 #!/bin/sh
 # Times tarnic on a generated source of 1,000,000 instruction statements
 # against GNU as on an x86 source of as many lines, and shows that tarnic's
-# peak memory depends on the number of labels, not on the source's length.
+# peak memory depends on the number of labels, not on the source's length,
+# and that NUL bytes in a comment cost what other bytes do.
 # The two programs run in turn (tarnic, as, tarnic, as, ...); the figures
 # are CPU seconds (user + system), and the ratio is the median of the
 # ratios of each pair, so that a machine whose speed drifts still compares
@@ -57,7 +58,7 @@ ratio=$(awk '{ print ($3 > 0 ? $1 / $3 : 0) }' "$work/pairs" | median)
 echo "source: $n instruction statements, $(wc -l < "$work/bench.src") lines, $(errors "$work/bench.src") error lines"
 echo "tarnic: ${tarnic_s} s CPU (median of $pairs), peak ${tarnic_kb} KiB"
 echo "as:     ${as_s} s CPU (median of $pairs), peak ${as_kb} KiB  ($(wc -l < "$work/bench.s") lines)"
-awk -v r="$ratio" 'BEGIN { printf "ratio tarnic/as: %.3f, median of the pairs (target at most 0.300)\n", r }'
+awk -v r="$ratio" 'BEGIN { printf "ratio tarnic/as: %.3f, median of the pairs (target at most 0.220)\n", r }'
 
 # A syntax error on the last line stops tarnic after the first pass, so this
 # times one scan and parse of the whole source with nothing encoded or written.
@@ -68,6 +69,15 @@ awk -v t="$first" -v a="$as_s" 'BEGIN { printf "first pass alone: %s s CPU, rati
 # The listing's cost: tarnic -l on the same source, against tarnic alone.
 listed=$(i=0; while [ $i -lt 3 ]; do once "$tarnic" -l "$work/bench.src"; i=$((i + 1)); done | awk '{ print $1 }' | median)
 awk -v t="$listed" -v p="$tarnic_s" 'BEGIN { printf "with the listing (-l): %s s CPU, ratio to without %.3f\n", t, (p > 0 ? t / p : 0) }'
+
+# A comment of 64 MiB, of NUL bytes and of other bytes: the same work.
+for byte in nul x; do
+    { printf 'program {'; head -c 67108864 /dev/zero | if [ $byte = x ]; then tr '\0' x; else cat; fi
+      printf '} nop end\n'; } > "$work/$byte.src"
+done
+nul=$(i=0; while [ $i -lt 3 ]; do once "$tarnic" "$work/nul.src"; i=$((i + 1)); done | awk '{ print $1 }' | median)
+other=$(i=0; while [ $i -lt 3 ]; do once "$tarnic" "$work/x.src"; i=$((i + 1)); done | awk '{ print $1 }' | median)
+awk -v n="$nul" -v x="$other" 'BEGIN { printf "comment of 64 MiB: NUL bytes %s s CPU, other bytes %s s CPU, ratio %.2f\n", n, x, (x > 0 ? n / x : 0) }'
 
 echo "peak memory with 100 labels, by source length:"
 for size in 100000 1000000; do

@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include <wx/debug.h>
 #include <wx/init.h>
 
 #include "app/app.h"
@@ -9,6 +10,7 @@ wxIMPLEMENT_APP_NO_MAIN(App);
 
 int main(int argc, char** argv)
 {
+    wxSetAssertHandler(App::LogAssertion);
     const int answered = App::AnswerCommandLine(argc, argv);
     if (answered >= 0)
         return answered;

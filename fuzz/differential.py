@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Differential check of two tarnic builds: generates sources (valid
 programs, programs with semantic errors, mutated and cut programs, token
-soup, overlong tokens, CR and CRLF line ends, comments left open), adds
+soup, overlong tokens, CR and CRLF line ends, comments left open, comments
+holding NUL bytes and longer than the scanner's reads), adds
 the examples and generated benchmark sources, runs both programs on each
 with and without -l, and compares standard output, standard error, exit
 code, .mic and listing byte for byte.
@@ -160,6 +161,7 @@ def program():
         lead = ws() if rng.random() < 0.3 else ''
         com = (' { c%d }' % i) if rng.random() < 0.1 else ''
         if rng.random() < 0.05: com = ' {multi' + e + 'line' + e + 'comment}'
+        if rng.random() < 0.03: com = ' {' + comment_text(rng.randint(0, 40)) + '}'
         if rng.random() < 0.3 and sep:
             body.append(lead + s + ws() + sep + com + e)
         else:
@@ -202,6 +204,24 @@ def mutate(text):
     return ''.join(t)
 
 
+COMMENT_BYTES = ['x', ' ', '\x00', '\x00', '\r', '\n', '\r\n', '{', '\xe9', ';', 'nop']
+
+
+def comment_text(pieces):
+    """Comment text without its "}": NUL bytes and line ends of every kind among other bytes."""
+    return ''.join(rng.choice(COMMENT_BYTES) for _ in range(pieces))
+
+
+def long_comment():
+    """A program with a comment longer than one read of the scanner (64 KiB), maybe left open."""
+    size = rng.choice([65530, 65536, 70000, 140000, 300000])
+    text = comment_text(size // 3)
+    src = program()
+    cut = src.find('\n') + 1
+    closing = '}' if rng.random() < 0.8 else ''
+    return src[:cut] + '{' + text + closing + src[cut:]
+
+
 def soup():
     """Random tokens and characters."""
     return ''.join(rng.choice(TOKS) + rng.choice(['', ' ', ' ', '\n']) for _ in range(rng.randint(1, 60)))
@@ -209,7 +229,7 @@ def soup():
 
 def longtok():
     """A token around the name length limit or the scanner's token limit."""
-    k = rng.choice([14, 15, 16, 200, 300, 8000, 8181, 8189, 8190, 8191, 8192, 8199, 8200, 9000])
+    k = rng.choice([14, 15, 16, 200, 300, 8000, 8181, 8189, 8190, 8191, 8192, 8199, 8200, 9000, 70000, 200000])
     kind = rng.randrange(6)
     t = {0: 'a' * k, 1: 'r' + '1' * k, 2: '9' * k, 3: '$' + 'f' * k, 4: ' ' * k, 5: 'r' + '1' * k}[kind]
     if kind in (0, 5):  # as a destination, with the "=" in all its spacings
@@ -231,8 +251,10 @@ def generate(count, seed):
             src = case('program ') + soup() + rng.choice(['', ' end', ' end\n'])
         elif r < 0.96:
             src = soup()
-        else:
+        elif r < 0.99:
             src = longtok()
+        else:
+            src = long_comment()
         if rng.random() < 0.03:
             src = src + '{ open comment ' + soup()
         if rng.random() < 0.03:

@@ -10,6 +10,7 @@
 #include <wx/fs_zip.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/msgout.h>
 #include <wx/timer.h>
 
 #include "app/commandline.h"
@@ -20,6 +21,7 @@
 #include "window/mainframe.h"
 #include "runtime/programpath.h"
 #include "runtime/resources.h"
+#include "files/safefilewriter.h"
 #include "runtime/settingsstore.h"
 
 namespace {
@@ -49,8 +51,10 @@ bool App::OnInit()
     SettingsStore::ReportSetAside();
     // Before any file is opened: the one to open may be the damaged one.
     InPlaceBackup::OfferRestore(frame);
-    if (!commandLine.GetFile().empty())
+    if (!commandLine.GetFile().empty()) {
+        SafeFileWriter::RemoveAbandonedBeside(commandLine.GetFile());
         frame->OpenStartupFile(commandLine.GetFile());
+    }
     return true;
 }
 
@@ -98,12 +102,25 @@ int App::AnswerCommandLine(int argc, char** argv)
                 commandLine.Parse(wxTheApp->argv.GetArguments(), std::cout, std::cerr);
                 if (!commandLine.ShouldRun())
                     exitCode = commandLine.GetExitCode();
+                // A settings file set aside here is reported here, on the
+                // terminal: the next start finds nothing left to report.
+                SettingsStore::ReportSetAside();
             }
             SettingsStore::Close();
         }
     }
     wxApp::SetInitializerFunction(createApp);
     return exitCode;
+}
+
+void App::LogAssertion(const wxString& file, int line, const wxString& function,
+                       const wxString& condition, const wxString& message)
+{
+    // Straight to the stream: a log target may be a window, or quietened.
+    wxMessageOutputStderr().Printf(
+        // Untranslated: a line for the developers, in the toolkit's terms.
+        "Kestrel: assertion failed in %s(%d), %s: %s%s%s\n", file, line, function, condition,
+        message.empty() ? "" : ": ", message);
 }
 
 int App::OnRun()

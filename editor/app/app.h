@@ -36,6 +36,12 @@ public:
     // when the program is to start.
     static int AnswerCommandLine(int argc, char** argv);
 
+    // Where the toolkit's failed checks go: to the log on standard error,
+    // never into a box that would stop the user (its Stop button ends the
+    // program). Installed before anything else runs.
+    static void LogAssertion(const wxString& file, int line, const wxString& function,
+                             const wxString& condition, const wxString& message);
+
     // Everything OnInit does before the main window exists; the tests run
     // it on their own and build windows as they need them.
     void PrepareRuntime();

@@ -1,6 +1,7 @@
 #include "assemble/assemblerrunner.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,20 +107,19 @@ int AssemblerRunner::Run(const wxString& source, wxWindow* parent)
     BoundedLines errors(kMaxErrorLines, kMaxLineLength, BoundedLines::Keep::First);
     BoundedLines output(kOutputTailLines, kMaxLineLength, BoundedLines::Keep::Last);
     wxGUIEventLoop loop;
-    AssemblingDialog* progress = nullptr;
     bool ended = false;
     bool waiting = false;
+    auto stopWaiting = [&] {
+        if (waiting)
+            loop.ScheduleExit();
+    };
     ChildProcess child(
         [&](ChildProcess::Stream stream, const char* data, std::size_t size) {
             (stream == ChildProcess::Error ? errors : output).Append(data, size);
         },
         [&] {
             ended = true;
-            // The box's own loop ends first; the wait below ends after it.
-            if (progress && progress->IsModal())
-                progress->EndModal(wxID_OK);
-            else if (waiting)
-                loop.ScheduleExit();
+            stopWaiting();
         });
 
     // File names are bytes on this system: convert both the way the file
@@ -141,10 +141,7 @@ int AssemblerRunner::Run(const wxString& source, wxWindow* parent)
                 return;
             child.Kill();
             cancelled = true;
-            if (progress && progress->IsModal())
-                progress->EndModal(wxID_CANCEL);
-            else if (waiting)
-                loop.ScheduleExit();
+            stopWaiting();
         };
         // Nothing but the progress box takes input until the child ends;
         // closing the window gives up the assembly, and the caller closes it.
@@ -152,19 +149,20 @@ int AssemblerRunner::Run(const wxString& source, wxWindow* parent)
             closeRequested = true;
             giveUp();
         });
+        // The box is not modal: a modal one would make the toolkit and the
+        // window manager ignore a request to close the window under it, the
+        // way out a user takes from a run that never ends. The blocker keeps
+        // the input to it alone instead.
+        std::unique_ptr<AssemblingDialog> progress;
         wxTimer progressTimer;
         progressTimer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             if (ended || cancelled)
                 return;
-            AssemblingDialog dialog(parent);
-            progress = &dialog;
-            dialog.ShowModal();
-            progress = nullptr;
-            // The box closes by itself when the child ends; closed any other
-            // way, the user gave up waiting.
-            if (!ended)
-                giveUp();
-            loop.ScheduleExit();
+            progress = std::make_unique<AssemblingDialog>(parent);
+            progress->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { giveUp(); }, wxID_CANCEL);
+            progress->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent&) { giveUp(); });
+            blocker.Allow(progress.get());
+            progress->Show();
         });
         // A normal run ends long before the box would show: no flashing.
         progressTimer.StartOnce(kProgressDelayMs);
@@ -174,6 +172,8 @@ int AssemblerRunner::Run(const wxString& source, wxWindow* parent)
             waiting = false;
         }
         progressTimer.Stop();
+        if (progress)
+            progress->Hide();
     }
 
     if (cancelled) {

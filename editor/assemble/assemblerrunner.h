@@ -28,7 +28,7 @@ public:
     // Runs the assembler on source and waits for it while no window but
     // modal dialogs takes input; after kProgressDelayMs an "Assembling" box
     // over parent lets the user cancel it, and a request to close parent
-    // cancels it too. The path is passed as one argument, never through
+    // (with the box showing or not) cancels it too. The path is passed as one argument, never through
     // a shell. Returns the exit code, or -1 when the assembler could not run
     // to its end (not found, not started, stopped by a signal, cancelled).
     int Run(const wxString& source, wxWindow* parent = nullptr);

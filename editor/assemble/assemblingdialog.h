@@ -8,8 +8,9 @@
 
 class AssemblingDialog : public wxDialog {
 public:
-    // Shown modally; ends with wxID_CANCEL when the user cancels (the
-    // button, Escape or closing the box).
+    // Shown without being modal, so that the window under it can still be
+    // closed; the user cancels with the button (wxID_CANCEL, Escape too) or
+    // by closing the box.
     explicit AssemblingDialog(wxWindow* parent);
 
 private:

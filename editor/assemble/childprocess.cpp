@@ -5,15 +5,12 @@
 #include <csignal>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <wx/evtloop.h>
 #include <wx/evtloopsrc.h>
-
-extern char** environ;
 
 namespace {
 // How often a child that has not been seen ending is asked about: often
@@ -24,6 +21,7 @@ const int kEndPollBackstopMs = 200;
 // does not keep the window from repainting.
 const std::size_t kReadChunk = 64 * 1024;
 const int kChunksPerWakeUp = 16;
+const int kGuardGraceMs = 500;
 }
 
 // One end of a pipe from the child, watched by the event loop.
@@ -149,31 +147,8 @@ int ChildProcess::Start(const std::vector<std::string>& argv)
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    // The child starts with ordinary signal handling, whatever ours is.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGCHLD);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    // A group of its own, so that whatever it starts ends with it.
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF
-                                              | POSIX_SPAWN_SETPGROUP);
-
-    std::vector<char*> args;
-    for (const std::string& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    // posix_spawn reports a failed exec (missing, not executable, bad
-    // format) as its result, unlike fork and exec done by hand.
-    const int result = posix_spawn(&pid, argv[0].c_str(), &actions, &attributes, args.data(), environ);
+    const int result = guard.Spawn(pid, argv, actions);
     posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
     ::close(out[1]);
     ::close(err[1]);
     if (result != 0) {
@@ -221,6 +196,7 @@ void ChildProcess::CheckEnd()
 void ChildProcess::Finish()
 {
     ended = true;
+    guard.Release();
     endPoll.Stop();
     endWatch.reset();
     ClosePipes();
@@ -270,6 +246,12 @@ void ChildProcess::Kill()
     if (!IsRunning())
         return;
     endPoll.Stop();
+    // The guard ends the child with all it started, even what left its
+    // group, at once; should it not, the group is ended here.
+    if (guard.IsGuarded()) {
+        guard.Release();
+        ChildGuard::WaitForEnd(pid, kGuardGraceMs);
+    }
     ::kill(-pid, SIGKILL);
     Reap(true);
     ended = true;

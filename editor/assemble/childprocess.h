@@ -14,6 +14,8 @@
 
 #include <wx/timer.h>
 
+#include "assemble/childguard.h"
+
 class wxEventLoopSource;
 
 class ChildProcess {
@@ -31,9 +33,10 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // Starts program (a full path) with the given arguments (the first is
-    // the program's name as it sees it) in a process group of its own;
-    // standard input is /dev/null. What the child leaves running in its
-    // group ends with it.
+    // the program's name as it sees it) under a guard, in a process group of
+    // its own; standard input is /dev/null, and it inherits no other
+    // descriptor. What the child leaves running ends with it, and the child
+    // ends with Kestrel, however Kestrel ends.
     // Returns 0, or the system's error number when it could not be started.
     int Start(const std::vector<std::string>& argv);
 
@@ -73,6 +76,7 @@ private:
     // polling does.
     std::unique_ptr<EndWatch> endWatch;
     wxTimer endPoll;
+    ChildGuard guard;
 };
 
 #endif

@@ -16,6 +16,11 @@ InputBlocker::~InputBlocker()
     wxEvtHandler::RemoveFilter(this);
 }
 
+void InputBlocker::Allow(wxWindow* window)
+{
+    allowed = window;
+}
+
 bool InputBlocker::IsInput(const wxEvent& event)
 {
     const wxEventType type = event.GetEventType();
@@ -46,7 +51,8 @@ int InputBlocker::FilterEvent(wxEvent& event)
             onCloseRequest();
         return Event_Processed;
     }
-    if (IsInput(event) && !IsInModalDialog(*window))
+    if (IsInput(event) && !IsInModalDialog(*window)
+        && (!allowed || wxGetTopLevelParent(const_cast<wxWindow*>(window)) != allowed))
         return Event_Processed;
     return Event_Skip;
 }

@@ -13,13 +13,17 @@ class wxWindow;
 class InputBlocker : public wxEventFilter {
 public:
     // While it lives, keys, mouse buttons and the wheel reach only modal
-    // dialogs (such as a progress box with Cancel). A request to close
+    // dialogs and the window allowed (such as a progress box with Cancel). A request to close
     // owner is not carried out: onCloseRequest is called instead, so that
     // the caller can stop its work and close owner afterwards.
     InputBlocker(wxWindow* owner, std::function<void()> onCloseRequest);
     ~InputBlocker() override;
     InputBlocker(const InputBlocker&) = delete;
     InputBlocker& operator=(const InputBlocker&) = delete;
+
+    // Input reaches window (a top-level one, such as a progress box shown
+    // without being modal) and its children too; it is only compared with.
+    void Allow(wxWindow* window);
 
     int FilterEvent(wxEvent& event) override;
 
@@ -28,6 +32,7 @@ private:
     static bool IsInModalDialog(const wxWindow& window);
 
     wxWindow* owner;
+    wxWindow* allowed = nullptr;
     std::function<void()> onCloseRequest;
 };
 

@@ -1,6 +1,9 @@
 #include "assist/completion.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
 
 #include <wx/bitmap.h>
 #include <wx/image.h>
@@ -10,6 +13,9 @@
 #include <wx/stattext.h>
 #include <wx/stc/stc.h>
 
+#include "assist/documentsymbols.h"
+#include "assist/parameterhints.h"
+#include "editing/popupplacement.h"
 #include "language/sourcelanguage.h"
 #include "editing/sourcelexer.h"
 #include "assist/sourcesymbols.h"
@@ -18,10 +24,56 @@ namespace {
 
 // No name is longer than this: the assembler cuts names at 15 characters.
 const int kLongestName = 64;
+// The list holds at most this many words, the first in its order: the
+// toolkit's list takes time for every word it holds, and a longer one is
+// no help to read; typing more of the name narrows it.
+const std::size_t kMostOffered = 500;
 // Width of the description beside the list, in pixels.
 const int kDescriptionWidth = 380;
-// The pause in typing after which the document's names are read again.
-const int kNamesPauseMs = 400;
+
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Below 0 when word sorts before the words that begin with typed (in
+// lower case), 0 when it is one of them, above 0 after them.
+int ComparePrefix(const char* word, const std::string& typed)
+{
+    for (const char c : typed) {
+        const char w = Lower(*word++);
+        if (w != c)
+            return static_cast<unsigned char>(w) < static_cast<unsigned char>(c) ? -1 : 1;
+    }
+    return 0;
+}
+
+// The language's words in the list's order; they are all in lower case.
+const std::vector<const LanguageTable::Entry*>& SortedKeywords()
+{
+    static const std::vector<const LanguageTable::Entry*> sorted = [] {
+        std::vector<const LanguageTable::Entry*> entries;
+        for (const LanguageTable::Entry& entry : LanguageTable::Entries())
+            entries.push_back(&entry);
+        std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) {
+            return std::strcmp(a->word, b->word) < 0;
+        });
+        return entries;
+    }();
+    return sorted;
+}
+
+// The part of a sorted range whose words begin with typed.
+template <typename Iterator, typename WordOf>
+std::pair<Iterator, Iterator> PrefixRange(Iterator first, Iterator last, const std::string& typed,
+                                          WordOf wordOf)
+{
+    const Iterator begin = std::partition_point(
+        first, last, [&](const auto& item) { return ComparePrefix(wordOf(item), typed) < 0; });
+    const Iterator end = std::partition_point(
+        begin, last, [&](const auto& item) { return ComparePrefix(wordOf(item), typed) == 0; });
+    return {begin, end};
+}
 
 // A small mark in a colour per kind: round for words of the language,
 // square for the document's own names.
@@ -44,7 +96,8 @@ wxBitmap KindImage(const wxColour& colour, bool square)
 
 } // namespace
 
-Completion::Completion(wxStyledTextCtrl& stc) : stc(stc)
+Completion::Completion(wxStyledTextCtrl& stc, DocumentSymbols& symbols)
+    : stc(stc), documentSymbols(symbols)
 {
     stc.AutoCompSetIgnoreCase(true);
     stc.AutoCompSetCaseInsensitiveBehaviour(wxSTC_CASEINSENSITIVEBEHAVIOUR_IGNORECASE);
@@ -62,17 +115,12 @@ Completion::Completion(wxStyledTextCtrl& stc) : stc(stc)
     stc.Bind(wxEVT_STC_AUTOCOMP_COMPLETED, &Completion::OnListClosed, this);
     stc.Bind(wxEVT_STC_UPDATEUI, &Completion::OnUpdateUI, this);
     stc.Bind(wxEVT_KILL_FOCUS, &Completion::OnKillFocus, this);
-    stc.Bind(wxEVT_STC_MODIFIED, &Completion::OnModified, this);
-    // A file is loaded without change notices, and ends at a save point.
-    stc.Bind(wxEVT_STC_SAVEPOINTREACHED, &Completion::OnSavePoint, this);
-    namesTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-        if (namesStale)
-            ReadNames();
-    });
+    documentSymbols.SetOnRead([this] { OnNamesRead(); });
 }
 
 Completion::~Completion()
 {
+    documentSymbols.SetOnRead(nullptr);
     stc.Unbind(wxEVT_KEY_DOWN, &Completion::OnKeyDown, this);
     stc.Unbind(wxEVT_STC_CHARADDED, &Completion::OnCharAdded, this);
     stc.Unbind(wxEVT_STC_AUTOCOMP_CHAR_DELETED, &Completion::OnCharDeleted, this);
@@ -81,9 +129,6 @@ Completion::~Completion()
     stc.Unbind(wxEVT_STC_AUTOCOMP_COMPLETED, &Completion::OnListClosed, this);
     stc.Unbind(wxEVT_STC_UPDATEUI, &Completion::OnUpdateUI, this);
     stc.Unbind(wxEVT_KILL_FOCUS, &Completion::OnKillFocus, this);
-    stc.Unbind(wxEVT_STC_MODIFIED, &Completion::OnModified, this);
-    stc.Unbind(wxEVT_STC_SAVEPOINTREACHED, &Completion::OnSavePoint, this);
-    namesTimer.Stop();
     if (popup)
         popup->Destroy();
 }
@@ -123,7 +168,7 @@ void Completion::Show()
 {
     if (!enabled || NameStart() < 0)
         return;
-    Collect(true);
+    documentSymbols.Refresh();
     Filter(true);
 }
 
@@ -131,8 +176,8 @@ wxArrayString Completion::Offered() const
 {
     wxArrayString words;
     if (stc.AutoCompActive())
-        for (const Candidate* candidate : shown)
-            words.push_back(candidate->word);
+        for (const Candidate& candidate : shown)
+            words.push_back(candidate.word);
     return words;
 }
 
@@ -158,77 +203,146 @@ int Completion::NameStart() const
     return start;
 }
 
-void Completion::Collect(bool asked)
+Completion::Place Completion::PlaceAt(int pos) const
 {
-    if (!namesRead || (asked && namesStale))
-        ReadNames();
-    candidates.clear();
-    for (const LanguageTable::Entry& entry : LanguageTable::Entries())
-        candidates.push_back({entry.word, static_cast<int>(entry.kind), &entry, wxString()});
-    candidates.insert(candidates.end(), names.begin(), names.end());
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        const int order = a.word.CmpNoCase(b.word);
-        return order != 0 ? order < 0 : a.word < b.word;
-    });
-}
-
-void Completion::ReadNames()
-{
-    names.clear();
-    namesRead = true;
-    namesStale = false;
-    // The names as the text defines them now, errors or not; a name defined
-    // twice is offered once. A text too long to read has none: only the
-    // keywords are offered.
-    const SourceSymbols symbols(stc.GetCharacterPointer(), static_cast<std::size_t>(stc.GetLength()));
-    for (const SourceSymbol& symbol : symbols.All()) {
-        if (symbols.Find(symbol.name) != &symbol)
-            continue;
-        const wxString name = wxString::FromUTF8(symbol.name.c_str());
-        if (symbol.kind == SourceSymbol::Kind::Label)
-            names.push_back({name, kImageLabel, nullptr,
-                             wxString::Format(_("label, line %d"), symbol.line + 1)});
-        else
-            names.push_back({name, kImageConstant, nullptr,
-                             wxString::Format(_("name of the register %s"), symbol.value)});
+    ParameterHints::Call call;
+    if (!ParameterHints::FindCall(stc, pos, call))
+        return Place::Anywhere;
+    for (const char* form : call.entry->forms) {
+        for (const LanguageTable::FormPart& part : LanguageTable::FormParts(form)) {
+            if (part.operand != call.operand)
+                continue;
+            if (part.name == "target")
+                return Place::Target;
+            if (part.name == "condition")
+                return Place::Condition;
+        }
     }
+    return Place::Anywhere;
 }
 
-void Completion::Filter(bool asked)
+void Completion::Match(const std::string& typed, Place place)
 {
-    const int start = NameStart();
-    const wxString typed = start < 0 ? wxString() : stc.GetTextRange(start, stc.GetCurrentPos()).Lower();
     shown.clear();
-    if (start >= 0 && (asked || !typed.empty())) {
-        for (const Candidate& candidate : candidates)
-            if (candidate.word.Lower().StartsWith(typed))
-                shown.push_back(&candidate);
+    const auto& keywords = SortedKeywords();
+    const auto keywordRange = PrefixRange(keywords.begin(), keywords.end(), typed,
+                                          [](const LanguageTable::Entry* entry) { return entry->word; });
+    if (place == Place::Condition) {
+        for (auto at = keywordRange.first; at != keywordRange.second; ++at)
+            if ((*at)->kind == LanguageTable::Kind::Condition)
+                shown.push_back({(*at)->word, static_cast<int>((*at)->kind), *at, nullptr});
+        return;
     }
+    const std::vector<SourceSymbol>& symbols = names->All();
+    const std::vector<std::size_t>& byName = names->FirstsByName();
+    const auto nameRange = PrefixRange(byName.begin(), byName.end(), typed,
+                                       [&](std::size_t i) { return symbols[i].name.c_str(); });
+    const auto isLabel = [&](std::size_t i) { return symbols[i].kind == SourceSymbol::Kind::Label; };
+    const auto nameCandidate = [&](std::size_t i) {
+        const SourceSymbol& symbol = symbols[i];
+        return Candidate{symbol.name.c_str(), isLabel(i) ? kImageLabel : kImageConstant, nullptr, &symbol};
+    };
+    if (place == Place::Target) {
+        for (auto at = nameRange.first; at != nameRange.second; ++at)
+            if (isLabel(*at))
+                shown.push_back(nameCandidate(*at));
+    }
+    // Keywords and names merged in the list's order; a label already
+    // offered first is not offered again.
+    auto keyword = keywordRange.first;
+    auto name = nameRange.first;
+    while (keyword != keywordRange.second || name != nameRange.second) {
+        if (name != nameRange.second && place == Place::Target && isLabel(*name)) {
+            ++name;
+            continue;
+        }
+        const bool takeName = name != nameRange.second
+            && (keyword == keywordRange.second
+                || SourceSymbols::CompareNames(symbols[*name].name, (*keyword)->word) < 0);
+        if (takeName) {
+            shown.push_back(nameCandidate(*name++));
+        } else {
+            shown.push_back({(*keyword)->word, static_cast<int>((*keyword)->kind), *keyword, nullptr});
+            ++keyword;
+        }
+    }
+}
+
+void Completion::Filter(bool asked, bool namesOnly)
+{
+    lastAsked = asked;
+    const int start = NameStart();
+    const wxString typedText = start < 0 ? wxString() : stc.GetTextRange(start, stc.GetCurrentPos()).Lower();
+    const std::string typed(typedText.utf8_str());
+    // The names as last read; those of the text as it is follow when its
+    // reading ends.
+    names = documentSymbols.Latest();
+    namesAwaited = !documentSymbols.IsCurrent();
+    const Place place = start < 0 ? Place::Anywhere : PlaceAt(start);
+    std::vector<std::string> before;
+    if (namesOnly)
+        for (const Candidate& candidate : shown)
+            before.emplace_back(candidate.word);
+    shown.clear();
+    if (start >= 0 && (asked || !typed.empty()))
+        Match(typed, place);
+    if (shown.size() > kMostOffered)
+        shown.resize(kMostOffered);
     // A word typed out in full needs no list: Enter then ends the line.
-    const bool complete = !asked && shown.size() == 1 && shown.front()->word.Lower() == typed;
+    const bool complete = !asked && shown.size() == 1 && ComparePrefix(shown.front().word, typed) == 0
+        && std::strlen(shown.front().word) == typed.size();
     if (shown.empty() || complete) {
         shown.clear();
+        namesAwaited = false;
         if (stc.AutoCompActive())
             stc.AutoCompCancel();
         HideDescription();
         return;
     }
-    wxString list;
-    for (const Candidate* candidate : shown)
-        list << candidate->word << '?' << candidate->image << ' ';
-    list.RemoveLast();
-    stc.AutoCompShow(static_cast<int>(typed.length()), list);
+    // The newer names changed nothing in the list: it stays as it is, its
+    // selection too.
+    if (namesOnly && stc.AutoCompActive() && before.size() == shown.size()
+        && std::equal(before.begin(), before.end(), shown.begin(),
+                      [](const std::string& word, const Candidate& candidate) { return word == candidate.word; }))
+        return;
+    std::string list;
+    for (const Candidate& candidate : shown)
+        list.append(candidate.word).append(1, '?').append(std::to_string(candidate.image)).append(1, ' ');
+    list.pop_back();
+    // Labels first in a target: the list keeps the order it is given.
+    stc.AutoCompSetOrder(place == Place::Target ? wxSTC_ORDER_CUSTOM : wxSTC_ORDER_PRESORTED);
+    stc.AutoCompShow(static_cast<int>(typed.size()), wxString::FromUTF8(list.data(), list.size()));
     ShowDescription();
+}
+
+bool Completion::SelectedIsTyped() const
+{
+    const int current = stc.AutoCompGetCurrent();
+    const int start = NameStart();
+    if (start < 0 || current < 0 || current >= static_cast<int>(shown.size()))
+        return false;
+    const std::string typed(stc.GetTextRange(start, stc.GetCurrentPos()).Lower().utf8_str());
+    const char* word = shown[current].word;
+    return std::strlen(word) == typed.size() && ComparePrefix(word, typed) == 0;
+}
+
+void Completion::OnNamesRead()
+{
+    // Only a list opened on names of an older text changes.
+    if (namesAwaited && enabled && stc.AutoCompActive())
+        Filter(lastAsked, true);
 }
 
 wxString Completion::DescriptionOf(const Candidate& candidate) const
 {
-    if (!candidate.entry)
-        return candidate.detail;
-    return LanguageTable::KindName(candidate.entry->kind) + "\n"
-        + LanguageTable::HoverText(*candidate.entry);
+    if (candidate.entry)
+        return LanguageTable::KindName(candidate.entry->kind) + "\n"
+            + LanguageTable::HoverText(*candidate.entry);
+    const SourceSymbol& symbol = *candidate.symbol;
+    if (symbol.kind == SourceSymbol::Kind::Label)
+        return wxString::Format(_("label, line %d"), symbol.line + 1);
+    return wxString::Format(_("name of the register %s"), symbol.value);
 }
-
 void Completion::ShowDescription()
 {
     const int current = stc.AutoCompGetCurrent();
@@ -245,23 +359,11 @@ void Completion::ShowDescription()
         sizer->Add(popupText, 1, wxALL, 4);
         popup->SetSizer(sizer);
     }
-    popupText->SetLabel(DescriptionOf(*shown[current]));
+    popupText->SetLabel(DescriptionOf(shown[current]));
     popupText->Wrap(kDescriptionWidth);
     popup->Fit();
 
-    // Beside the list when the toolkit lets us find it, else above the line.
-    wxWindow* list = nullptr;
-    for (wxWindow* child : stc.GetChildren())
-        if (child != popup && child->IsShown() && wxDynamicCast(child, wxPopupWindow))
-            list = child;
-    if (list) {
-        const wxRect rect = list->GetScreenRect();
-        popup->Position(wxPoint(rect.GetRight() + 2, rect.GetTop()), wxSize(0, 0));
-    } else {
-        const wxPoint at = stc.ClientToScreen(stc.PointFromPosition(stc.GetCurrentPos()));
-        popup->Position(at, wxSize(0, -popup->GetSize().y));
-    }
-    popup->Show();
+    PopupPlacement::ShowBesideList(stc, *popup);
 }
 
 void Completion::HideDescription()
@@ -275,6 +377,14 @@ void Completion::OnKeyDown(wxKeyEvent& event)
     if (enabled && event.GetKeyCode() == WXK_SPACE && event.GetModifiers() == wxMOD_CONTROL) {
         Show();
         return;
+    }
+    // Enter after a word typed out in full ends the line, as it would
+    // without the list, even while longer words are offered.
+    const int key = event.GetKeyCode();
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE
+        && stc.AutoCompActive() && SelectedIsTyped()) {
+        stc.AutoCompCancel();
+        HideDescription();
     }
     event.Skip();
 }
@@ -300,7 +410,7 @@ void Completion::OnCharAdded(wxStyledTextEvent& event)
     const wxCharBuffer typed = stc.GetTextRangeRaw(start, start + 2);
     if (SourceLanguage::IsRegister(typed.data(), 2) && SourceLanguage::IsDigit(typed.data()[1]))
         return;
-    Collect(false);
+    documentSymbols.Refresh();
     Filter(false);
 }
 
@@ -328,21 +438,6 @@ void Completion::OnUpdateUI(wxStyledTextEvent& event)
     event.Skip();
     if (!stc.AutoCompActive())
         HideDescription();
-}
-
-void Completion::OnModified(wxStyledTextEvent& event)
-{
-    event.Skip();
-    namesStale = true;
-    if (enabled)
-        namesTimer.StartOnce(kNamesPauseMs);
-}
-
-void Completion::OnSavePoint(wxStyledTextEvent& event)
-{
-    event.Skip();
-    // Perhaps another text altogether: read before the next list.
-    namesRead = false;
 }
 
 void Completion::OnKillFocus(wxFocusEvent& event)

@@ -1,18 +1,22 @@
 // Completion of words in the source: the language's keywords and the
 // document's own labels and register names, offered in a list as the user
 // types a name (or asks with Ctrl+Space), with the selected word's kind and
-// meaning shown beside the list.
+// meaning shown beside the list. In a jump's, call's or loop's target the
+// labels come first; where a condition goes, only the conditions.
 #ifndef KESTREL_COMPLETION_H
 #define KESTREL_COMPLETION_H
 
+#include <memory>
 #include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
-#include <wx/timer.h>
 
 #include "language/languagetable.h"
 
+class DocumentSymbols;
+class SourceSymbols;
+struct SourceSymbol;
 class wxKeyEvent;
 class wxFocusEvent;
 class wxPopupWindow;
@@ -22,7 +26,7 @@ class wxStyledTextEvent;
 
 class Completion {
 public:
-    explicit Completion(wxStyledTextCtrl& stc);
+    Completion(wxStyledTextCtrl& stc, DocumentSymbols& symbols);
     ~Completion();
     Completion(const Completion&) = delete;
     Completion& operator=(const Completion&) = delete;
@@ -40,24 +44,31 @@ private:
     // Images of the list, one per kind of word.
     enum Image { kImageLabel = 16, kImageConstant };
 
+    // A word of the list: a keyword or one of the document's names.
     struct Candidate {
-        wxString word;
+        const char* word;
         int image;
         const LanguageTable::Entry* entry;  // nullptr for the document's names
-        wxString detail;                    // a name's own line
+        const SourceSymbol* symbol;         // nullptr for keywords
     };
+    // What the text around the caret calls for.
+    enum class Place { Anywhere, Target, Condition };
 
     void RegisterImages();
     // Start of the name that ends at the caret, or -1 where no name can be
     // typed: in a comment, or within a number.
     int NameStart() const;
-    // The keywords and the document's names; asked, names read afresh
-    // when the text changed since they were last read.
-    void Collect(bool asked);
-    void ReadNames();
+    Place PlaceAt(int pos) const;
     // Shows the candidates that begin with the typed text; closes the list
     // when none does or, unless asked for, the word is already complete.
-    void Filter(bool asked);
+    // With namesOnly, only the names are newer: an open list whose words
+    // stay the same is left alone.
+    void Filter(bool asked, bool namesOnly = false);
+    // The words that begin with typed (in lower case), in the list's order.
+    void Match(const std::string& typed, Place place);
+    // The selected word is the one typed: nothing to put in its place.
+    bool SelectedIsTyped() const;
+    void OnNamesRead();
     void ShowDescription();
     void HideDescription();
     wxString DescriptionOf(const Candidate& candidate) const;
@@ -69,21 +80,18 @@ private:
     void OnListClosed(wxStyledTextEvent& event);
     void OnUpdateUI(wxStyledTextEvent& event);
     void OnKillFocus(wxFocusEvent& event);
-    void OnModified(wxStyledTextEvent& event);
-    void OnSavePoint(wxStyledTextEvent& event);
 
     wxStyledTextCtrl& stc;
+    DocumentSymbols& documentSymbols;
     bool enabled = true;
-    // The words of the list being shown, sorted without regard to case,
-    // and those that match the typed text.
-    std::vector<Candidate> candidates;
-    std::vector<const Candidate*> shown;
-    // The document's names, read again after a pause in typing, so that a
-    // keystroke never waits for the whole text to be read.
-    std::vector<Candidate> names;
-    bool namesRead = false;
-    bool namesStale = true;
-    wxTimer namesTimer;
+    // The reading whose names the list shows, kept while they are shown.
+    std::shared_ptr<const SourceSymbols> names;
+    // The list was opened on names of an older text: shown again when the
+    // reading of the text as it is ends.
+    bool namesAwaited = false;
+    bool lastAsked = false;
+    // The words of the open list, in its order.
+    std::vector<Candidate> shown;
     wxPopupWindow* popup = nullptr;
     wxStaticText* popupText = nullptr;
 };

@@ -112,8 +112,9 @@ wxString HoverHelp::GetTip() const
 void HoverHelp::OnDwellStart(wxStyledTextEvent& event)
 {
     event.Skip();
-    // A tip on show stays, whether it is this one or another's.
-    if (stc.CallTipActive())
+    // A tip on show stays, whether it is this one or another's; none goes
+    // over the completion list.
+    if (stc.CallTipActive() || stc.AutoCompActive())
         return;
     const int pos = event.GetPosition();
     if (pos < 0 || !stc.GetScreenRect().Contains(wxGetMousePosition()))

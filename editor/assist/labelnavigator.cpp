@@ -4,15 +4,18 @@
 #include <wx/intl.h>
 #include <wx/stc/stc.h>
 
+#include "assist/documentsymbols.h"
 #include "assist/gotolabeldialog.h"
 #include "check/microinstructionpanel.h"
 #include "assist/sourcesymbols.h"
 #include "editing/stc.h"
+#include "language/sourcelanguage.h"
 #include "editing/statusnote.h"
 
-LabelNavigator::LabelNavigator(wxFrame& owner, wxStyledTextCtrl& control, AddressAt address,
-                               int definition, int label)
-    : frame(owner), stc(control), addressAt(std::move(address)), definitionId(definition),
+LabelNavigator::LabelNavigator(wxFrame& owner, wxStyledTextCtrl& control, DocumentSymbols& symbols,
+                               AddressAt address, int definition, int label)
+    : frame(owner), stc(control), documentSymbols(symbols), addressAt(std::move(address)),
+      definitionId(definition),
       labelId(label),
       note(std::make_unique<StatusNote>(owner, 0, [definition](int id) { return id == definition; }))
 {
@@ -28,16 +31,10 @@ LabelNavigator::~LabelNavigator()
     stc.Unbind(wxEVT_LEFT_DOWN, &LabelNavigator::OnLeftDown, this);
 }
 
-SourceSymbols LabelNavigator::Symbols(wxStyledTextCtrl& stc)
-{
-    return SourceSymbols(stc.GetCharacterPointer(), static_cast<std::size_t>(stc.GetLength()));
-}
-
-LabelNavigator::Target LabelNavigator::TargetAt(int pos) const
+LabelNavigator::Target LabelNavigator::TargetAt(const SourceSymbols& symbols, int pos) const
 {
     const char* text = stc.GetCharacterPointer();
     const std::size_t length = static_cast<std::size_t>(stc.GetLength());
-    const SourceSymbols symbols(text, length);
     // A caret right after a name, as typing leaves it, is on that name too.
     for (int at : {pos, pos - 1}) {
         const SourceScanner::Token token = symbols.TokenAt(text, length, at);
@@ -51,21 +48,22 @@ LabelNavigator::Target LabelNavigator::TargetAt(int pos) const
     return Target{};
 }
 
-bool LabelNavigator::GoToDefinitionAt(int pos)
+void LabelNavigator::GoToDefinitionAt(int pos)
 {
-    return GoToTarget(TargetAt(pos));
+    documentSymbols.WhenCurrent([this, pos](const SourceSymbols& symbols) {
+        GoToTarget(TargetAt(symbols, pos));
+    });
 }
 
-bool LabelNavigator::GoToTarget(const Target& target)
+void LabelNavigator::GoToTarget(const Target& target)
 {
     if (target.definition) {
         GoTo(*target.definition);
-        return true;
+        return;
     }
     note->Show(target.name.empty() ? _("No label or constant at the caret")
                                    : wxString::Format(_("No label or constant named %s"),
                                                       wxString::FromUTF8(target.name)));
-    return false;
 }
 
 void LabelNavigator::GoTo(const SourceSymbol& symbol)
@@ -97,11 +95,23 @@ void LabelNavigator::OnGoToDefinition(wxCommandEvent&)
 
 void LabelNavigator::OnGoToLabel(wxCommandEvent&)
 {
-    const SourceSymbols symbols = Symbols(stc);
-    std::vector<GoToLabelDialog::Row> rows;
-    for (const SourceSymbol& symbol : symbols.All())
-        rows.push_back({&symbol, AddressOf(stc, symbol, addressAt)});
-    GoToLabelDialog dialog(&frame, rows);
+    // Asked again while the names are being read, it opens once.
+    if (dialogAsked)
+        return;
+    dialogAsked = true;
+    documentSymbols.WhenCurrent([this](const SourceSymbols& symbols) {
+        dialogAsked = false;
+        OpenDialog(symbols);
+    });
+}
+
+void LabelNavigator::OpenDialog(const SourceSymbols& symbols)
+{
+    // A list of tens of thousands of names: each row's address is found
+    // only when the row is shown.
+    GoToLabelDialog dialog(&frame, symbols.All(), [this](const SourceSymbol& symbol) {
+        return AddressOf(stc, symbol, addressAt);
+    });
     if (dialog.ShowModal() == wxID_OK && dialog.GetChosen())
         GoTo(*dialog.GetChosen());
 }
@@ -115,14 +125,39 @@ void LabelNavigator::OnLeftDown(wxMouseEvent& event)
         event.Skip();
         return;
     }
-    const Target target = TargetAt(pos);
+    if (!documentSymbols.IsCurrent()) {
+        documentSymbols.Refresh();
+        // A long text is being read: a name goes once it is read; a click
+        // on anything else still places the caret there.
+        if (!documentSymbols.IsCurrent()) {
+            if (!SourceLanguage::IsNameChar(static_cast<char>(stc.GetCharAt(pos)))) {
+                event.Skip();
+                return;
+            }
+            ClearHighlight();
+            documentSymbols.WhenCurrent([this, pos](const SourceSymbols& symbols) {
+                const Target target = TargetAt(symbols, pos);
+                if (target.name.empty())
+                    stc.GotoPos(pos);
+                else
+                    GoToTarget(target);
+            });
+            return;
+        }
+    }
+    const Target target = TargetAt(*documentSymbols.Latest(), pos);
     if (target.name.empty()) {
         event.Skip();
         return;
     }
+    ClearHighlight();
+    GoToTarget(target);
+}
+
+void LabelNavigator::ClearHighlight()
+{
     // Still a click in the text: it ends the Assemble command's highlight,
     // as every other click does.
     if (Stc* editor = dynamic_cast<Stc*>(&stc))
         editor->ClearErrorMarker();
-    GoToTarget(target);
 }

@@ -11,6 +11,7 @@
 
 #include "assist/sourcesymbols.h"
 
+class DocumentSymbols;
 class StatusNote;
 class wxCommandEvent;
 class wxFrame;
@@ -24,19 +25,18 @@ public:
     using AddressAt = std::function<int(int line)>;
 
     // Handles the commands definitionId and labelId of frame's menus.
-    LabelNavigator(wxFrame& frame, wxStyledTextCtrl& stc, AddressAt addressAt, int definitionId,
-                   int labelId);
+    LabelNavigator(wxFrame& frame, wxStyledTextCtrl& stc, DocumentSymbols& symbols,
+                   AddressAt addressAt, int definitionId, int labelId);
     ~LabelNavigator();
     LabelNavigator(const LabelNavigator&) = delete;
     LabelNavigator& operator=(const LabelNavigator&) = delete;
 
-    // Goes to the definition of the name at pos, or just before it; says in
-    // the status bar when there is none. Returns whether it went.
-    bool GoToDefinitionAt(int pos);
+    // Goes to the definition of the name at pos, or just before it, once
+    // the names of the text as it is are read; says in the status bar
+    // when there is none.
+    void GoToDefinitionAt(int pos);
     void GoTo(const SourceSymbol& symbol);
 
-    // The document's names as they are now.
-    static SourceSymbols Symbols(wxStyledTextCtrl& stc);
     // A label's address in the latest check, -1 when it has none.
     static int AddressOf(wxStyledTextCtrl& stc, const SourceSymbol& label, const AddressAt& addressAt);
 
@@ -46,17 +46,21 @@ private:
         std::string name; // empty when there is no name there
         std::optional<SourceSymbol> definition;
     };
-    Target TargetAt(int pos) const;
-    bool GoToTarget(const Target& target);
+    Target TargetAt(const SourceSymbols& symbols, int pos) const;
+    void GoToTarget(const Target& target);
+    void OpenDialog(const SourceSymbols& symbols);
     void OnGoToDefinition(wxCommandEvent& event);
     void OnGoToLabel(wxCommandEvent& event);
     void OnLeftDown(wxMouseEvent& event);
+    void ClearHighlight();
 
     wxFrame& frame;
     wxStyledTextCtrl& stc;
+    DocumentSymbols& documentSymbols;
     AddressAt addressAt;
     int definitionId;
     int labelId;
+    bool dialogAsked = false;
     std::unique_ptr<StatusNote> note;
 };
 

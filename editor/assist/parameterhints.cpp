@@ -6,8 +6,10 @@
 #include <wx/intl.h>
 #include <wx/stc/stc.h>
 
+#include "editing/popupplacement.h"
 #include "language/sourcelanguage.h"
 #include "editing/sourcelexer.h"
+#include "editing/tiplook.h"
 
 namespace {
 
@@ -81,6 +83,7 @@ bool IsBlank(int c)
 
 ParameterHints::ParameterHints(wxStyledTextCtrl& stc) : stc(stc)
 {
+    TipLook::Apply(stc);
     stc.Bind(wxEVT_STC_CHARADDED, &ParameterHints::OnCharAdded, this);
     stc.Bind(wxEVT_STC_UPDATEUI, &ParameterHints::OnUpdateUI, this);
     stc.Bind(wxEVT_KEY_DOWN, &ParameterHints::OnKeyDown, this);
@@ -102,6 +105,16 @@ void ParameterHints::Enable(bool on)
     enabled = on;
     if (!on)
         Close();
+}
+
+void ParameterHints::Show()
+{
+    if (!enabled)
+        return;
+    active = true;
+    covered = false;
+    tipPosition = -1;
+    Update();
 }
 
 wxString ParameterHints::TipShown() const
@@ -212,12 +225,17 @@ void ParameterHints::Update()
         tip = text;
         tipPosition = call.start;
         stc.CallTipShow(call.start, tip);
+        // The control closes a tip when Backspace reaches the caret's place
+        // at its showing; inside the parentheses it stays.
+        stc.CallTipSetPosAtStart(call.start);
         stc.CallTipSetHighlight(start, end);
     } else if (start != highlightStart || end != highlightEnd) {
         stc.CallTipSetHighlight(start, end);
     }
     highlightStart = start;
     highlightEnd = end;
+    // Again at every change: the tip may have grown, the view scrolled.
+    PopupPlacement::PlaceCallTip(stc, tipPosition);
 }
 
 void ParameterHints::Close()

@@ -23,6 +23,9 @@ public:
 
     // Off, no tip is shown.
     void Enable(bool on);
+    // Shows the tip of the call around the caret, as its "(" did: after
+    // Escape, or when it was never opened.
+    void Show();
     // The tip's text, empty while none is shown, and the bytes of its UTF-8
     // that are highlighted.
     wxString TipShown() const;

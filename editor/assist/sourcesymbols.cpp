@@ -10,6 +10,11 @@ namespace {
 const std::size_t kNameLength = 15;
 const int kNoEnd = std::numeric_limits<int>::max();
 
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 std::string LowerCase(const char* text, std::size_t length)
 {
     std::string lower(text, length);
@@ -26,6 +31,39 @@ SourceSymbols::SourceSymbols(const char* text, std::size_t length)
 {
     if (length <= kMaxTextBytes)
         Scan(text, length);
+    Index();
+}
+
+void SourceSymbols::Index()
+{
+    firstOfKey.reserve(symbols.size());
+    nextOfKey.assign(symbols.size(), symbols.size());
+    // Walked from the end, so that each key ends up with its first symbol.
+    for (std::size_t i = symbols.size(); i-- > 0;) {
+        const auto [at, added] = firstOfKey.emplace(Key(symbols[i].name), i);
+        if (!added) {
+            nextOfKey[i] = at->second;
+            at->second = i;
+        }
+    }
+    firstsByName.reserve(firstOfKey.size());
+    for (const auto& first : firstOfKey)
+        firstsByName.push_back(first.second);
+    std::sort(firstsByName.begin(), firstsByName.end(), [this](std::size_t a, std::size_t b) {
+        return CompareNames(symbols[a].name, symbols[b].name) < 0;
+    });
+}
+
+int SourceSymbols::CompareNames(const std::string& a, const std::string& b)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (Lower(a[i]) != Lower(b[i]))
+            return static_cast<unsigned char>(Lower(a[i])) < static_cast<unsigned char>(Lower(b[i])) ? -1 : 1;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return a.compare(b);
 }
 
 std::string SourceSymbols::Key(const std::string& name)
@@ -91,21 +129,17 @@ void SourceSymbols::Scan(const char* text, std::size_t length)
 
 const SourceSymbol* SourceSymbols::Find(const std::string& name) const
 {
-    const std::string key = Key(name);
-    for (const SourceSymbol& symbol : symbols) {
-        if (Key(symbol.name) == key)
-            return &symbol;
-    }
-    return nullptr;
+    const auto first = firstOfKey.find(Key(name));
+    return first == firstOfKey.end() ? nullptr : &symbols[first->second];
 }
 
 const SourceSymbol* SourceSymbols::Resolve(const std::string& name, int position) const
 {
-    const std::string key = Key(name);
+    const auto first = firstOfKey.find(Key(name));
     const SourceSymbol* label = nullptr;
-    for (const SourceSymbol& symbol : symbols) {
-        if (Key(symbol.name) != key)
-            continue;
+    for (std::size_t i = first == firstOfKey.end() ? symbols.size() : first->second;
+         i < symbols.size(); i = nextOfKey[i]) {
+        const SourceSymbol& symbol = symbols[i];
         if (symbol.kind == SourceSymbol::Kind::Label) {
             label = label ? label : &symbol;
             continue;

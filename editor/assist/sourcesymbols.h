@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
     SourceSymbols(const char* text, std::size_t length);
 
     const std::vector<SourceSymbol>& All() const { return symbols; }
+    // The first symbol of each name, any case, ordered by name without
+    // regard to case (then by case), as a list of names is shown.
+    const std::vector<std::size_t>& FirstsByName() const { return firstsByName; }
     // The definition tarnic uses: the first of that name, any case; nullptr if none.
     const SourceSymbol* Find(const std::string& name) const;
     // What the name written at position stands for there: a constant
@@ -46,11 +50,20 @@ public:
 
     // The key names are compared by: the first 15 characters in lower case.
     static std::string Key(const std::string& name);
+    // Orders names as case-blind lists do: by their letters in lower
+    // case, then by case. Below 0, 0 or above 0, as strcmp.
+    static int CompareNames(const std::string& a, const std::string& b);
 
 private:
     void Scan(const char* text, std::size_t length);
+    void Index();
 
     std::vector<SourceSymbol> symbols;
+    // Every symbol of a key, in text order: the first by the key, each
+    // next one by the one before it (none is symbols.size()).
+    std::unordered_map<std::string, std::size_t> firstOfKey;
+    std::vector<std::size_t> nextOfKey;
+    std::vector<std::size_t> firstsByName;
     // Start and end of each comment, in text order.
     std::vector<std::pair<int, int>> comments;
 };

@@ -28,7 +28,7 @@ const char kNewLockName[] = "lock.new";
 template <typename Visit>
 void ForEachEntry(int dir, Visit visit)
 {
-    const int listed = dup(dir);
+    const int listed = fcntl(dir, F_DUPFD_CLOEXEC, 0);
     DIR* entries = listed >= 0 ? fdopendir(listed) : nullptr;
     if (!entries) {
         if (listed >= 0)

@@ -7,22 +7,27 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 
+#include <wx/evtloop.h>
+#include <wx/evtloopsrc.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 
 #include "assemble/assemblerrunner.h"
+#include "assemble/childguard.h"
 #include "files/durablewrite.h"
-
-extern char** environ;
 
 namespace {
 
 const char* const kSourceName = "check.src";
 const char* const kListingName = "check.lst";
-const char* const kErrorName = "check.err";
 const int kPollMs = 5;
+// How long a guard may take to end what it guards before its group is
+// ended from here.
+const int kGuardGraceMs = 500;
 const int kDelayTimer = 1;
 const int kPollTimer = 2;
 // What the assembler prints is kept bounded: a source that errs on every
@@ -76,6 +81,56 @@ off_t FileSize(const wxString& path)
 
 } // namespace
 
+// Standard error of the running check: read whenever it has data, so that
+// tarnic never waits on it, with all but the first kMaxMessageBytes dropped.
+class CheckRunner::ErrorPipe : public wxEventLoopSourceHandler {
+public:
+    explicit ErrorPipe(int fd) : fd(fd)
+    {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        source = wxEventLoopBase::AddSourceForFD(fd, this, wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION);
+    }
+    ~ErrorPipe() override
+    {
+        delete source;
+        close(fd);
+    }
+
+    // Reads what is there now, at most a few pieces at a time so that the
+    // window goes on.
+    void Read(int maxPieces = 16)
+    {
+        char buffer[64 * 1024];
+        for (int i = 0; !ended && i < maxPieces; ++i) {
+            const ssize_t count = read(fd, buffer, sizeof buffer);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return;
+            if (count <= 0) {
+                ended = true;
+                delete source;
+                source = nullptr;
+                return;
+            }
+            if (text.size() < kMaxMessageBytes)
+                text.append(buffer, std::min(static_cast<std::size_t>(count), kMaxMessageBytes - text.size()));
+        }
+    }
+    void ReadAll() { Read(1 << 20); }
+    std::string Take() { return std::move(text); }
+
+    void OnReadWaiting() override { Read(); }
+    void OnWriteWaiting() override {}
+    void OnExceptionWaiting() override { Read(); }
+
+private:
+    int fd;
+    bool ended = false;
+    std::string text;
+    wxEventLoopSource* source = nullptr;
+};
+
 CheckRunner::CheckRunner(std::function<std::string()> sourceBytes,
                          std::function<void(const Result&)> onFinished)
     : source(std::move(sourceBytes)), finished(std::move(onFinished)), delay(this, kDelayTimer), poll(this, kPollTimer)
@@ -91,9 +146,12 @@ CheckRunner::~CheckRunner()
     delay.Stop();
     poll.Stop();
     Stop();
-    // Killed children end at once; waiting for them here leaves no zombie.
-    for (pid_t pid : stopped)
-        waitpid(pid, nullptr, 0);
+    // Stopped children end at once; waiting for them here leaves no zombie.
+    for (const Stopped& stop : stopped) {
+        ChildGuard::WaitForEnd(stop.pid, kGuardGraceMs);
+        kill(-stop.pid, SIGKILL);
+        waitpid(stop.pid, nullptr, 0);
+    }
     // Its own folder is still locked, and goes after this.
     CheckFolder::RemoveAbandoned(CheckFolder::Parent());
 }
@@ -160,35 +218,35 @@ bool CheckRunner::Start(Result& failure)
     // A listing left by an earlier run must not pass for this run's.
     unlink(folder.File(kListingName).fn_str());
 
+    // Standard error is read as it comes and only what is shown is kept:
+    // a text that errs everywhere would otherwise leave its whole flood in
+    // the folder.
+    int err[2];
+    if (pipe2(err, O_CLOEXEC) != 0) {
+        failure.reason = wxString::Format(_("tarnic could not be started in %s: %s"),
+                                          folder.GetPath(), wxSysErrorMsgStr(errno));
+        return false;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    const wxCharBuffer err = folder.File(kErrorName).fn_str();
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     // Standard output says no more than the report finds in the text
     // itself, and a text full of stray characters makes it some sixty
     // times the text's size: it is not kept.
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, err.data(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW,
-                                     0600);
-    // A group of its own: stopping it stops whatever it started.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    // posix_spawn takes the arguments as modifiable strings.
-    std::string programArg(program.fn_str());
-    std::string sourceArg(folder.File(kSourceName).fn_str());
-    char listingFlag[] = "-l";
-    char* const argv[] = {&programArg[0], listingFlag, &sourceArg[0], nullptr};
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, programArg.c_str(), &actions, &attributes, argv, environ);
+    const int error = guard.Spawn(pid, {std::string(program.fn_str()), "-l",
+                                        std::string(folder.File(kSourceName).fn_str())}, actions);
     posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    close(err[1]);
     if (error != 0) {
+        close(err[0]);
         failure.reason = wxString::Format(_("tarnic could not be started in %s: %s"),
                                           folder.GetPath(), wxSysErrorMsgStr(error));
         return false;
     }
+    errorPipe = std::make_unique<ErrorPipe>(err[0]);
     child = pid;
     poll.Start(kPollMs);
     return true;
@@ -218,6 +276,7 @@ void CheckRunner::OnPoll(wxTimerEvent&)
     int status = 0;
     const pid_t done = waitpid(child, &status, 0);
     child = 0;
+    guard.Release();
     if (stopped.empty())
         poll.Stop();
     // Exit code 2 also ends a source with a token too long to read, which
@@ -238,9 +297,14 @@ void CheckRunner::Finish(Result::Status status, const wxString& reason)
     result.status = status;
     result.reason = reason;
     if (status == Result::Status::Done) {
-        result.errors = ReadFile(folder.File(kErrorName), kMaxMessageBytes);
+        // The child and its group have ended: all they wrote is in the pipe.
+        if (errorPipe) {
+            errorPipe->ReadAll();
+            result.errors = errorPipe->Take();
+        }
         result.listing = ReadFile(folder.File(kListingName), kMaxListingBytes);
     }
+    errorPipe.reset();
     Finish(result);
 }
 
@@ -256,8 +320,15 @@ void CheckRunner::Stop()
 {
     if (child <= 0)
         return;
-    kill(-child, SIGKILL);
-    stopped.push_back(child);
+    errorPipe.reset();
+    // The guard ends the child with all it started, even what left its
+    // group; without a guard, or should the guard not end in time, the
+    // group is ended here.
+    if (guard.IsGuarded())
+        guard.Release();
+    else
+        kill(-child, SIGKILL);
+    stopped.push_back({child, std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardGraceMs)});
     child = 0;
     ReapStopped();
     // Keep polling until the stopped child is reaped.
@@ -267,8 +338,11 @@ void CheckRunner::Stop()
 
 void CheckRunner::ReapStopped()
 {
+    const auto now = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i < stopped.size();) {
-        if (waitpid(stopped[i], nullptr, WNOHANG) != 0) {
+        if (now > stopped[i].deadline)
+            kill(-stopped[i].pid, SIGKILL);
+        if (waitpid(stopped[i].pid, nullptr, WNOHANG) != 0) {
             stopped[i] = stopped.back();
             stopped.pop_back();
         } else {

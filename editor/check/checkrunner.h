@@ -3,7 +3,8 @@
 // temporary folder, starts tarnic with a listing there and, without ever
 // waiting for it, collects what it reported. A newer edit stops an older
 // run; a run that takes too long is stopped and reported as failed. tarnic
-// runs in a process group of its own, and is stopped with all it started.
+// runs under a guard in a process group of its own, and is stopped with all
+// it started, also when Kestrel itself is killed.
 #ifndef KESTREL_CHECKRUNNER_H
 #define KESTREL_CHECKRUNNER_H
 
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include <wx/string.h>
 #include <wx/timer.h>
 
+#include "assemble/childguard.h"
 #include "check/checkfolder.h"
 
 class CheckRunner : public wxEvtHandler {
@@ -87,8 +90,16 @@ private:
     std::string written;
     std::chrono::steady_clock::time_point started;
     double lastCycleMs = 0;
-    // Stopped children not yet reaped, so none is left as a zombie.
-    std::vector<pid_t> stopped;
+    // Stopped children not yet reaped, so none is left as a zombie; past
+    // the deadline their group is ended from here.
+    struct Stopped {
+        pid_t pid;
+        std::chrono::steady_clock::time_point deadline;
+    };
+    std::vector<Stopped> stopped;
+    ChildGuard guard;
+    class ErrorPipe;
+    std::unique_ptr<ErrorPipe> errorPipe;
 };
 
 #endif

@@ -6,6 +6,9 @@
 #include <wx/tokenzr.h>
 #include <wx/toplevel.h>
 
+#include "editing/popupplacement.h"
+#include "editing/tiplook.h"
+
 namespace {
 
 // Pixels kept free between the tip and the control's right edge: the tip's
@@ -17,6 +20,7 @@ const int kEdgeRoom = 24;
 DwellTip::DwellTip(wxStyledTextCtrl& control)
     : stc(control), topLevel(wxGetTopLevelParent(&control))
 {
+    TipLook::Apply(stc);
     stc.Bind(wxEVT_STC_DWELLEND, &DwellTip::OnDwellEnd, this);
     // The control ends a dwell only on its own pointer moves; a tip would
     // outlive the pointer leaving, a key or another window coming up.
@@ -44,6 +48,7 @@ void DwellTip::Show(int pos, const wxString& tip)
     const int controlWidth = stc.GetClientSize().x;
     const int room = controlWidth - stc.PointFromPosition(pos).x - kEdgeRoom;
     stc.CallTipShow(pos, FitToWidth(stc, tip, std::max(room, controlWidth / 2)));
+    PopupPlacement::PlaceCallTip(stc, pos);
 }
 
 wxString DwellTip::FitToWidth(wxStyledTextCtrl& stc, const wxString& text, int width)

@@ -22,6 +22,9 @@ public:
     void MarkErrorLine(int line);
 
 private:
+    // Characters that fonts draw with no width at all are drawn as a named
+    // box instead, as control characters are.
+    void ShowInvisibleCharacters();
     void OnLeftDown(wxMouseEvent& event);
 
     // A line may carry the error marker.

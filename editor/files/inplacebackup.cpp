@@ -17,6 +17,7 @@
 #include <wx/stdpaths.h>
 
 #include "files/durablewrite.h"
+#include "files/temporaryname.h"
 
 namespace {
 
@@ -98,16 +99,17 @@ bool InPlaceBackup::Keep(int fd, const std::string& path, wxString& error)
         if (!wxFileName::DirExists(folder))
             wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
     }
-    std::string partial = std::string(folder.fn_str()) + "/XXXXXX" + kPartial;
-    const int copy = mkstemps(&partial[0], sizeof kPartial - 1);
+    const std::string folderName(folder.fn_str());
+    TemporaryName::RemoveAbandoned(folderName, kPartial);
+    std::string partial;
+    // Locked from the start, so that no other Kestrel ever sees it as left
+    // over while this one is still writing.
+    const int copy = TemporaryName::Create(folderName, "copy", kPartial, partial);
     if (copy < 0) {
         error = wxString::Format(_("cannot keep a copy of the old content in '%s' (%s)"), folder,
                                  wxSysErrorMsgStr(errno));
         return false;
     }
-    // Locked before it gets its final name, so that no other Kestrel ever
-    // sees it as left over while this one is still writing.
-    flock(copy, LOCK_EX);
     const std::string header = kMagic + std::to_string(path.size()) + "\n" + path + "\n";
     bool ok = DurableWrite::WriteAll(copy, header.data(), header.size()) && CopyFrom(fd, 0, copy) >= 0 &&
               fsync(copy) == 0;
@@ -122,7 +124,7 @@ bool InPlaceBackup::Keep(int fd, const std::string& path, wxString& error)
                                  wxSysErrorMsgStr(reason));
         return false;
     }
-    DurableWrite::SyncFolder(std::string(folder.fn_str()));
+    DurableWrite::SyncFolder(folderName);
     copyPath = final;
     lock = copy;
     return true;
@@ -151,6 +153,11 @@ void InPlaceBackup::Discard()
 wxString InPlaceBackup::CopyPath() const
 {
     return wxString(copyPath.c_str(), wxConvFile);
+}
+
+void InPlaceBackup::RemoveAbandonedPartials()
+{
+    TemporaryName::RemoveAbandoned(std::string(Folder().fn_str()), kPartial);
 }
 
 std::vector<InPlaceBackup::Leftover> InPlaceBackup::FindLeftovers()
@@ -213,6 +220,8 @@ bool InPlaceBackup::Restore(const Leftover& leftover, wxString& error)
 
 void InPlaceBackup::OfferRestore(wxWindow* parent)
 {
+    // A copy cut short holds no whole content: nothing to offer.
+    RemoveAbandonedPartials();
     for (const Leftover& leftover : FindLeftovers()) {
         wxMessageDialog question(
             parent,

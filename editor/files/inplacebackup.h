@@ -37,12 +37,14 @@ public:
         wxString copy;     // the copy in the cache folder
         wxString original; // the file it was taken from
     };
+    // Removes the copies that saves killed while copying left unfinished.
+    static void RemoveAbandonedPartials();
     // Copies left by saves that never ended; copies in use are skipped.
     static std::vector<Leftover> FindLeftovers();
     // Writes the copy back over its file, then removes the copy.
     static bool Restore(const Leftover& leftover, wxString& error);
     // Asks about every left-over copy: restore it, discard it, or keep it
-    // for the next start.
+    // for the next start. Unfinished copies of dead saves are removed.
     static void OfferRestore(wxWindow* parent);
 
 private:

@@ -16,6 +16,7 @@
 #include "files/durablewrite.h"
 #include "files/inplacebackup.h"
 #include "files/regularfile.h"
+#include "files/temporaryname.h"
 
 namespace {
 
@@ -91,7 +92,13 @@ std::string SafeFileWriter::ResolveLinks(const std::string& path)
     return current;
 }
 
-bool SafeFileWriter::Write(const wxString& path, const std::string& bytes, wxString& error)
+void SafeFileWriter::RemoveAbandonedBeside(const wxString& path)
+{
+    TemporaryName::RemoveAbandoned(FolderOf(ResolveLinks(std::string(path.fn_str()))), "");
+}
+
+bool SafeFileWriter::Write(const wxString& path, const std::string& bytes, wxString& error,
+                           int newFileMode)
 {
     const std::string target = ResolveLinks(std::string(path.fn_str()));
     struct stat old;
@@ -106,8 +113,11 @@ bool SafeFileWriter::Write(const wxString& path, const std::string& bytes, wxStr
     if (exists && old.st_nlink > 1)
         return WriteInPlace(target, bytes, error);
 
-    std::string temporary = FolderOf(target) + "/." + NameOf(target) + ".XXXXXX";
-    const int fd = mkstemp(&temporary[0]);
+    // What a Kestrel killed while saving here left behind goes first.
+    const std::string folder = FolderOf(target);
+    TemporaryName::RemoveAbandoned(folder, "");
+    std::string temporary;
+    const int fd = TemporaryName::Create(folder, "." + NameOf(target), "", temporary);
     if (fd < 0) {
         const int reason = errno;
         // A folder that takes no new file may still hold a file that its
@@ -119,7 +129,8 @@ bool SafeFileWriter::Write(const wxString& path, const std::string& bytes, wxStr
         return false;
     }
 
-    fchmod(fd, exists ? (old.st_mode & 07777) : NewFileMode());
+    fchmod(fd, exists ? (old.st_mode & 07777)
+                      : newFileMode >= 0 ? static_cast<mode_t>(newFileMode) : NewFileMode());
     if (exists && (old.st_uid != geteuid() || old.st_gid != getegid())) {
         // Only a privileged user may give the file away; the group may
         // still be kept when the owner cannot.
@@ -146,7 +157,7 @@ bool SafeFileWriter::Write(const wxString& path, const std::string& bytes, wxStr
         error = Reason(reason);
         return false;
     }
-    DurableWrite::SyncFolder(FolderOf(target));
+    DurableWrite::SyncFolder(folder);
     return true;
 }
 

@@ -18,8 +18,14 @@
 class SafeFileWriter {
 public:
     // Returns false with the reason in error when the file could not be
-    // replaced; the file on disk is then the old one.
-    static bool Write(const wxString& path, const std::string& bytes, wxString& error);
+    // replaced; the file on disk is then the old one. A new file gets
+    // newFileMode, or the mode the umask leaves when it is negative.
+    static bool Write(const wxString& path, const std::string& bytes, wxString& error,
+                      int newFileMode = -1);
+
+    // Removes what saves killed midway left in the folder of the file that
+    // path names (the file itself stays, whole).
+    static void RemoveAbandonedBeside(const wxString& path);
 
     // The file that path finally names after following symbolic links.
     static std::string ResolveLinks(const std::string& path);

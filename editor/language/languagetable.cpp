@@ -17,13 +17,18 @@ const char* const kOperandNames[] = {
     wxTRANSLATE("count"),  wxTRANSLATE("target"),    wxTRANSLATE("condition"),
     wxTRANSLATE("operand"), wxTRANSLATE("source"),   wxTRANSLATE("destination")};
 
+// Port A only reads: an IR-A field is a source, never a destination. A
+// register destination goes through port B, so an IR-B field written from
+// two registers must be one of them.
 const char kIrADescription[] = wxTRANSLATE(
-    "Register addressed by the A field of the instruction register, through port A "
-    "(RegSelect 1, RegA = 16 times the digit)");
+    "Register addressed by the A field of the instruction register, read through port A: a "
+    "source only, never a destination (RegSelect 1, RegA = 16 times the digit)");
 const char kIrBDescription[] = wxTRANSLATE(
     "Register addressed by the B field of the instruction register, through port B "
     "(RegSelect 1, RegB = 16 times the digit)");
 
+// A shift acts on the result written to a register in the same
+// microinstruction; alone it has nothing to shift.
 const std::vector<LanguageTable::Entry> kEntries = {
     {"program", Kind::Directive, {"program", "program <name>"},
      wxTRANSLATE("Begins the microprogram; a name after it has no effect")},
@@ -58,16 +63,16 @@ const std::vector<LanguageTable::Entry> kEntries = {
     {"jump", Kind::MicroOperation, {"jump(<target>)", "jump(<target>, <condition>)"},
      wxTRANSLATE("Jumps to the target: Sequencer 3, ConstantAddr = target; with a condition "
                  "only when it holds (CondEnable 0, CondCode = condition)")},
-    {"asr", Kind::MicroOperation, {"asr"},
+    {"asr", Kind::MicroOperation, {"<register> = <register>, asr"},
      wxTRANSLATE("Arithmetic shift right, keeping the sign, of the result written to a "
                  "register: ShiftCtrl 2, AluDest 13")},
-    {"asl", Kind::MicroOperation, {"asl"},
+    {"asl", Kind::MicroOperation, {"<register> = <register>, asl"},
      wxTRANSLATE("Arithmetic shift left of the result written to a register: ShiftCtrl 0, "
                  "AluDest 15")},
-    {"lsr", Kind::MicroOperation, {"lsr"},
+    {"lsr", Kind::MicroOperation, {"<register> = <register>, lsr"},
      wxTRANSLATE("Logical shift right, zeros shifted in, of the result written to a "
                  "register: ShiftCtrl 0, AluDest 13")},
-    {"lsl", Kind::MicroOperation, {"lsl"},
+    {"lsl", Kind::MicroOperation, {"<register> = <register>, lsl"},
      wxTRANSLATE("Logical shift left, zeros shifted in, of the result written to a "
                  "register: ShiftCtrl 0, AluDest 15")},
     {"lduflag", Kind::MicroOperation, {"lduflag"},
@@ -109,14 +114,26 @@ const std::vector<LanguageTable::Entry> kEntries = {
     {"rq", Kind::Register, {"rq = <source>", "rq = <operand> + <operand>"},
      wxTRANSLATE("The Q register, the ALU's S input only: loaded from the ALU result "
                  "(AluDest 8) or from the bus (AluDest 7)")},
-    {"ira0", Kind::Register, {"ira0 = <operand> + <operand>"}, kIrADescription},
-    {"ira1", Kind::Register, {"ira1 = <operand> + <operand>"}, kIrADescription},
-    {"ira2", Kind::Register, {"ira2 = <operand> + <operand>"}, kIrADescription},
-    {"ira3", Kind::Register, {"ira3 = <operand> + <operand>"}, kIrADescription},
-    {"irb0", Kind::Register, {"irb0 = <source>", "irb0 = <operand> + <operand>"}, kIrBDescription},
-    {"irb1", Kind::Register, {"irb1 = <source>", "irb1 = <operand> + <operand>"}, kIrBDescription},
-    {"irb2", Kind::Register, {"irb2 = <source>", "irb2 = <operand> + <operand>"}, kIrBDescription},
-    {"irb3", Kind::Register, {"irb3 = <source>", "irb3 = <operand> + <operand>"}, kIrBDescription},
+    {"ira0", Kind::Register, {"<destination> = ira0", "<destination> = ira0 + <operand>"},
+     kIrADescription},
+    {"ira1", Kind::Register, {"<destination> = ira1", "<destination> = ira1 + <operand>"},
+     kIrADescription},
+    {"ira2", Kind::Register, {"<destination> = ira2", "<destination> = ira2 + <operand>"},
+     kIrADescription},
+    {"ira3", Kind::Register, {"<destination> = ira3", "<destination> = ira3 + <operand>"},
+     kIrADescription},
+    {"irb0", Kind::Register,
+     {"irb0 = <source>", "irb0 = irb0 + <operand>", "<destination> = <operand> + irb0"},
+     kIrBDescription},
+    {"irb1", Kind::Register,
+     {"irb1 = <source>", "irb1 = irb1 + <operand>", "<destination> = <operand> + irb1"},
+     kIrBDescription},
+    {"irb2", Kind::Register,
+     {"irb2 = <source>", "irb2 = irb2 + <operand>", "<destination> = <operand> + irb2"},
+     kIrBDescription},
+    {"irb3", Kind::Register,
+     {"irb3 = <source>", "irb3 = irb3 + <operand>", "<destination> = <operand> + irb3"},
+     kIrBDescription},
 
     {"mem", Kind::Operand, {"mem = <source>", "<destination> = mem"},
      wxTRANSLATE("Memory data: as an operand it comes over the bus to the ALU's D input "

@@ -31,6 +31,7 @@
 #include "assist/hoverhelp.h"
 #include "assist/labelnavigator.h"
 #include "assist/completion.h"
+#include "assist/documentsymbols.h"
 #include "runtime/languagecatalogs.h"
 #include "editing/linenumbermargin.h"
 #include "bands/menutoolbar.h"
@@ -143,8 +144,11 @@ MainFrame::MainFrame(wxWindow* parent, HelpWindow& helpWindow, int interfaceLang
     });
     findReplace = std::make_unique<FindReplace>(
         this, *editor, [this](const wxString& text) { searchNote->Show(text); });
-    completion = std::make_unique<Completion>(*editor);
+    completion = std::make_unique<Completion>(*editor, *documentSymbols);
     parameterHints = std::make_unique<ParameterHints>(*editor);
+    // The editor's own keys for these come to the menu first.
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { completion->Show(); }, ID_COMPLETE_WORD);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { parameterHints->Show(); }, ID_PARAMETER_HINT);
     // Files dropped from a file manager; the editor also keeps its own
     // dragging of text.
     auto openDropped = [this](const wxString& path) { OpenDroppedFile(path); };
@@ -220,6 +224,11 @@ wxMenuBar* MainFrame::CreateMenus()
                      _("Move to a label or constant chosen from a list"));
     editMenu->Append(ID_GOTO_DEFINITION, _("Go to &Definition\tF12"),
                      _("Move to where the label or constant at the caret is defined"));
+    editMenu->AppendSeparator();
+    editMenu->Append(ID_COMPLETE_WORD, _("Complete &Word\tCtrl+Space"),
+                     _("Offer the words that can go at the caret"));
+    editMenu->Append(ID_PARAMETER_HINT, _("Parameter &Hint\tCtrl+Shift+Space"),
+                     _("Show the forms of the call around the caret"));
     menuBar->Append(editMenu, _("&Edit"));
 
     wxMenu* assemblerMenu = new wxMenu;
@@ -328,8 +337,9 @@ void MainFrame::SetupNameHelp()
     // after lines moved.
     auto addressAt = [this](int line) { return checking->AddressAtLine(line); };
     hoverHelp = std::make_unique<HoverHelp>(*editor, checking->GetDecorator(), addressAt);
-    labelNavigator = std::make_unique<LabelNavigator>(*this, *editor, addressAt, ID_GOTO_DEFINITION,
-                                                      ID_GOTO_LABEL);
+    documentSymbols = std::make_unique<DocumentSymbols>(*editor);
+    labelNavigator = std::make_unique<LabelNavigator>(*this, *editor, *documentSymbols, addressAt,
+                                                      ID_GOTO_DEFINITION, ID_GOTO_LABEL);
 }
 
 void MainFrame::SetAssemblerProgram(const wxString& program)

@@ -17,6 +17,7 @@
 
 class AssemblerRunner;
 class Completion;
+class DocumentSymbols;
 class ParameterHints;
 class FindReplace;
 class StatusNote;
@@ -62,6 +63,8 @@ enum {
     ID_ADDRESSES = 303,
     ID_GOTO_DEFINITION = 320,
     ID_GOTO_LABEL = 321,
+    ID_COMPLETE_WORD = 322,
+    ID_PARAMETER_HINT = 323,
     ID_MACHINE_VIEW = 331
 };
 
@@ -189,6 +192,7 @@ private:
     std::unique_ptr<DiskChangeWatch> diskWatch;
     std::unique_ptr<StatusNote> searchNote;
     std::unique_ptr<FindReplace> findReplace;
+    std::unique_ptr<DocumentSymbols> documentSymbols;
     std::unique_ptr<HoverHelp> hoverHelp;
     std::unique_ptr<LabelNavigator> labelNavigator;
     std::unique_ptr<Completion> completion;

@@ -68,6 +68,8 @@ TarnicResult TarnicRun::Run(const std::vector<std::string>& args, const std::str
             close(closedOutput[0]);
             close(closedOutput[1]);
         }
+        for (const int descriptor : closedDescriptors)
+            close(descriptor);
         // As a shell starts it, whatever this process ignores.
         signal(SIGXFSZ, SIG_DFL);
         signal(SIGPIPE, SIG_DFL);

@@ -4,6 +4,7 @@
 #define TARNIC_TESTS_TARNICRUN_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct TarnicResult {
@@ -42,6 +43,9 @@ public:
     void LimitTime(unsigned seconds) { timeLimit = seconds; }
     // In later runs standard output is a pipe whose reader has gone.
     void CloseStandardOutput() { outputClosed = true; }
+    // Later runs start with these descriptors (0, 1, 2) closed, as a caller
+    // that ran "exec >&- 2>&-" starts them; nothing of theirs is collected.
+    void CloseDescriptors(std::vector<int> descriptors) { closedDescriptors = std::move(descriptors); }
     // Writes source as prog.src and assembles it, with "-l" when listing.
     TarnicResult Assemble(const std::string& source, bool listing = false) const;
 
@@ -51,6 +55,7 @@ private:
     long memoryLimit = 0;
     unsigned timeLimit = 0;
     bool outputClosed = false;
+    std::vector<int> closedDescriptors;
 };
 
 // A case's name and its source as one readable line for test output: line

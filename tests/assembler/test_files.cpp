@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -157,6 +161,101 @@ TEST(TarnicWriteFailure, ClosedStandardOutputLosesOnlyTheMessages)
     // Compared as a whole; printed, the outputs would drown the failure.
     EXPECT_TRUE(result.mic == expected.mic) << result.mic.size() << " bytes, not " << expected.mic.size();
     EXPECT_TRUE(result.lst == expected.lst) << result.lst.size() << " bytes, not " << expected.lst.size();
+}
+
+// Makes folder refuse, or allow again, the deletion of the files in it.
+// Root may delete in any folder whatever its permissions, but not in one
+// that is append-only. False when the file system cannot do it.
+bool ForbidDeletion(const std::string& folder, bool forbid)
+{
+    if (geteuid() != 0)
+        return chmod(folder.c_str(), forbid ? 0555 : 0755) == 0;
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    bool done = descriptor >= 0 && ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = forbid ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+    done = done && ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+    if (descriptor >= 0)
+        close(descriptor);
+    return done;
+}
+
+TEST(TarnicWriteFailure, OutputThatCannotBeRemovedIsEmptied)
+{
+    // A second hard link keeps the file when its name goes; a folder that
+    // forbids deletion keeps the name too. Either way, what the failed run
+    // wrote must not stay behind, cut off in the middle of a line.
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "folder forbids deletion" : "second hard link");
+        TarnicRun run;
+        ASSERT_EQ(mkdir(run.Path("out").c_str(), 0755), 0);
+        run.WriteFile("out/prog.src", Program(10000));
+        run.WriteFile("out/prog.mic", "old\n");
+        ASSERT_EQ(link(run.Path("out/prog.mic").c_str(), run.Path("other.mic").c_str()), 0);
+        // The hard link has been tried by then.
+        if (locked && !ForbidDeletion(run.Path("out"), true))
+            GTEST_SKIP() << "this file system cannot forbid deletion here";
+        run.LimitFileSize(100000);
+        const TarnicResult result = run.Run({"out/prog.src"});
+        if (locked) {
+            ASSERT_TRUE(ForbidDeletion(run.Path("out"), false));
+        }
+        EXPECT_EQ(result.exitCode, 3);
+        EXPECT_EQ(result.out.substr(result.out.size() - kCannotWrite.size()), kCannotWrite);
+        EXPECT_EQ(run.ReadFile("other.mic"), "");
+        EXPECT_EQ(Exists(run, "out/prog.mic"), locked);
+    }
+}
+
+TEST(TarnicInterrupted, EndingSignalRemovesTheOutputs)
+{
+    // 20,000 statements fill the outputs' buffers a few times over before
+    // the errors after them fill standard error, a pipe read only at the
+    // end: the run waits there with part of its outputs written.
+    std::string source = "program\n";
+    for (int i = 0; i < 20000; ++i)
+        source += "nop;\n";
+    for (int i = 0; i < 20000; ++i)
+        source += "jump(nowhere);\n";
+    source += "halt end\n";
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(number));
+        TarnicRun run;
+        run.WriteFile("prog.src", source);
+        int errors[2];
+        ASSERT_EQ(pipe(errors), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            const int null = open("/dev/null", O_RDWR);
+            if (null < 0 || chdir(run.Folder().c_str()) != 0)
+                _exit(127);
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(errors[1], 2);
+            close(errors[0]);
+            close(errors[1]);
+            // A background job of a shell would start with SIGINT ignored.
+            signal(number, SIG_DFL);
+            execl(TARNIC_PATH, TARNIC_PATH, "-l", "prog.src", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(errors[1]);
+        struct stat info {};
+        for (int waited = 0; waited < 10000 && !(stat(run.Path("prog.lst").c_str(), &info) == 0 && info.st_size > 0);
+             ++waited)
+            usleep(1000);
+        EXPECT_GT(info.st_size, 0) << "the run never wrote its listing";
+        kill(child, number);
+        char block[1 << 16];
+        while (read(errors[0], block, sizeof block) > 0) {
+        }
+        close(errors[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << status;
+        EXPECT_FALSE(Exists(run, "prog.mic"));
+        EXPECT_FALSE(Exists(run, "prog.lst"));
+    }
 }
 
 TEST(TarnicWriteFailure, LimitAboveTheOutputsChangesNothing)
@@ -335,15 +434,43 @@ TEST(TarnicUnseekableSource, MemoryRunningOutIsReported)
     EXPECT_EQ(result.err, "Memoria insuficiente\n");
 }
 
-TEST(TarnicUnreadableSource, IsReportedNotAssembled)
+TEST(TarnicFolderAsSource, IsNotFoundAndLeavesTheOutputsAsTheyWere)
 {
     TarnicRun run;
     ASSERT_EQ(mkdir(run.Path("folder.src").c_str(), 0700), 0);
-    const TarnicResult result = run.Run({"folder.src"});
+    run.WriteFile("folder.mic", "old mic\n");
+    run.WriteFile("folder.lst", "old listing\n");
+    const TarnicResult result = run.Run({"-l", "folder.src"});
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "input in flex scanner failed\n");
-    EXPECT_EQ(run.ReadFile("folder.mic"), "");
+    EXPECT_EQ(result.out, "Fichero no encontrado: folder.src\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(run.ReadFile("folder.mic"), "old mic\n");
+    EXPECT_EQ(run.ReadFile("folder.lst"), "old listing\n");
+}
+
+TEST(TarnicClosedDescriptors, OutputsHoldOnlyTheirOwnText)
+{
+    // More text on both streams than their buffers hold, so that it is
+    // written while the outputs are open; with the listing, either output
+    // could take the number of a closed stream.
+    std::string source = "program\n";
+    for (int i = 0; i < 4000; ++i)
+        source += "jump(nowhere) #;\n";
+    source += "halt end\n";
+    TarnicRun run;
+    const TarnicResult expected = run.Assemble(source, true);
+    ASSERT_FALSE(expected.err.empty());
+    ASSERT_FALSE(expected.out.empty());
+    const std::vector<int> cases[] = {{1, 2}, {0, 1, 2}, {1}, {2}, {0}};
+    for (const std::vector<int>& closed : cases) {
+        SCOPED_TRACE(::testing::PrintToString(closed));
+        run.CloseDescriptors(closed);
+        const TarnicResult result = run.Assemble(source, true);
+        EXPECT_EQ(result.exitCode, 0);
+        // Compared as a whole; printed, the outputs would drown the failure.
+        EXPECT_TRUE(result.mic == expected.mic) << result.mic.size() << " bytes, not " << expected.mic.size();
+        EXPECT_TRUE(result.lst == expected.lst) << result.lst.size() << " bytes, not " << expected.lst.size();
+    }
 }
 
 }  // namespace

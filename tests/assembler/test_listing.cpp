@@ -65,16 +65,17 @@ TEST(ListingRow, IsWhatItsPrintfFormatGivesAtEveryWidth)
     close(made);
     ASSERT_TRUE(listing.Create(name));
     std::string expected;
-    const int lines[] = {1, 9, 10, 9999999, 10000000, 123456789, INT_MAX, 0, -1, -999999, -1000000, INT_MIN};
+    const long long lines[] = {1,  9,          10,          9999999,   10000000, 123456789, INT_MAX, INT_MAX + 1ll,
+                               0,  -1,         -999999,     -1000000,  INT_MIN,  LLONG_MAX, LLONG_MIN};
     const EncodedInstruction values[] = {{0, 0, 0}, {0xFFFF, 0xFFFFFFFFFFFFull, 0xFFFF}, {0x00A0, 0x0123456789ABull, 0x0B0C}};
     for (std::size_t i = 0; i < std::size(lines); ++i) {
         // Each first line with another as the last: every width on both sides.
-        const int first = lines[i];
-        const int last = lines[(i + 3) % std::size(lines)];
+        const long long first = lines[i];
+        const long long last = lines[(i + 3) % std::size(lines)];
         for (const EncodedInstruction& encoded : values) {
             ListInstruction(first, last, encoded);
             char row[96];
-            std::snprintf(row, sizeof row, "%7d %7d  %04X  %012llX  %04X\n", first, last, encoded.address,
+            std::snprintf(row, sizeof row, "%7lld %7lld  %04X  %012llX  %04X\n", first, last, encoded.address,
                           static_cast<unsigned long long>(encoded.word), encoded.constant);
             expected += row;
         }

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -332,6 +335,66 @@ TEST(TarnicMessages, ATerminalInUtf8GetsUtf8)
     }
 }
 
+// Runs tarnic on source in run's folder with both streams on a terminal of
+// its own in a UTF-8 locale; answers what the terminal showed and how many
+// writes the program made.
+std::pair<std::string, long> OnOwnTerminal(const TarnicRun& run, const std::string& source)
+{
+    run.WriteFile("prog.src", source);
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        return {"", -1};
+    const std::string terminal = ptsname(master);
+    const pid_t child = fork();
+    if (child == 0) {
+        setsid();
+        const int slave = open(terminal.c_str(), O_RDWR);
+        const int null = open("/dev/null", O_RDONLY);
+        if (slave < 0 || null < 0 || chdir(run.Folder().c_str()) != 0)
+            _exit(127);
+        dup2(null, 0);
+        dup2(slave, 1);
+        dup2(slave, 2);
+        setenv("LC_ALL", "C.UTF-8", 1);
+        execl(TARNIC_PATH, TARNIC_PATH, "prog.src", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string shown;
+    char block[4096];
+    for (ssize_t got; (got = read(master, block, sizeof block)) > 0;)
+        shown.append(block, static_cast<std::size_t>(got));
+    close(master);
+    // The ended program's counters are read before it is reaped.
+    siginfo_t info {};
+    waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT);
+    std::ifstream counters("/proc/" + std::to_string(child) + "/io");
+    long writes = -1;
+    for (std::string name; counters >> name;)
+        if (name == "syscw:")
+            counters >> writes;
+    waitpid(child, nullptr, 0);
+    return {shown, writes};
+}
+
+TEST(TarnicMessages, ATerminalGetsEachLineInOneWrite)
+{
+    // Every line's message has an accented letter, converted for the terminal.
+    const int kLines = 2000;
+    std::string source = "program\n";
+    for (int i = 0; i < kLines; ++i)
+        source += "org 5000;\n";
+    source += "halt end\n";
+    TarnicRun run;
+    const auto [shown, writes] = OnOwnTerminal(run, source);
+    ASSERT_GE(writes, 0) << "no terminal or no write counter";
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = shown.find(":Direcci\xc3\xb3n fuera de rango", at)) != std::string::npos; ++at)
+        ++count;
+    EXPECT_EQ(count, static_cast<std::size_t>(kLines));
+    // One write per line, and a few for the .mic file.
+    EXPECT_LE(writes, kLines + 10);
+}
+
 TEST(TarnicCommandLine, WrongArgumentCountPrintsUsage)
 {
     TarnicRun run;
@@ -399,11 +462,42 @@ TEST(TarnicCommandLine, OverlongTokenIsFatal)
         EXPECT_EQ(result.exitCode, 2) << tooLong.substr(0, 20);
         EXPECT_EQ(result.err, "token too large, exceeds YYLMAX\n");
     }
+    // Longer than a read of the source: stopped before it is all in memory.
+    const TarnicResult spanning = run.Assemble("program jump(1" + std::string(200000, '1') + ") end");
+    EXPECT_EQ(spanning.exitCode, 2);
+    EXPECT_EQ(spanning.err, "token too large, exceeds YYLMAX\n");
     // Comments and blanks are no tokens, however long.
     const TarnicResult comment = run.Assemble("program {" + std::string(20000, 'x') + "} nop" +
                                               std::string(20000, ' ') + "end");
     EXPECT_EQ(comment.exitCode, 0);
     EXPECT_EQ(comment.mic, "0000 " + kNop + "\n");
+}
+
+// A source whose comment runs on across the scanner's reads (64 KiB each)
+// and holds NUL bytes and every kind of line end, with a "\r\n" split
+// where a read ends; the fault after it names the line it is on.
+TEST(TarnicComments, LongCommentCountsItsLinesWhateverItHolds)
+{
+    const std::string head = "program\n{";
+    std::string body;
+    const std::string pattern("ab\0\0c\r\nd\re\nf\0", 13);
+    while (head.size() + body.size() < 65535 - pattern.size())
+        body += pattern;
+    body += std::string(65535 - head.size() - body.size(), '\0') + "\r\n";
+    while (body.size() < 300000)
+        body += pattern;
+    int lines = 2;  // the line the comment starts on
+    for (std::size_t i = 0; i < body.size(); ++i)
+        lines += body[i] == '\r' || (body[i] == '\n' && (i == 0 || body[i - 1] != '\r'));
+    ASSERT_EQ(body.substr(65535 - head.size(), 2), "\r\n");  // the source's bytes 65535 and 65536
+    TarnicRun run;
+    const TarnicResult closed = run.Assemble(head + body + "}\njump(nowhere) end\n");
+    EXPECT_EQ(closed.err, E(lines + 1, "Identificador desconocido"));
+    EXPECT_EQ(closed.mic.size(), 22u);
+    // Left open, the comment ends the first pass with the source.
+    const TarnicResult open = run.Assemble(head + body);
+    EXPECT_EQ(open.err, E(lines, "parse error"));
+    EXPECT_EQ(open.mic, "");
 }
 
 TEST(TarnicExamples, AssembleWithoutErrors)

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <xcb/xcb.h>
 
 #include <wx/app.h>
 #include <wx/config.h>
@@ -166,4 +168,43 @@ std::string ReadBytes(const wxString& path)
 {
     std::ifstream in(path.fn_str(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool AskWindowManagerToClose(wxTopLevelWindow* window)
+{
+    // As a taskbar or the title bar's button does: the request goes to the
+    // window manager (_NET_CLOSE_WINDOW on the root window), which asks the
+    // window to close.
+    GdkWindow* gdkWindow = gtk_widget_get_window(window->GetHandle());
+    if (!gdkWindow || !GDK_IS_X11_WINDOW(gdkWindow))
+        return false;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    const char name[] = "_NET_CLOSE_WINDOW";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    bool sent = false;
+    if (atom) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = static_cast<xcb_window_t>(gdk_x11_window_get_xid(gdkWindow));
+        event.type = atom->atom;
+        event.data.data32[0] = XCB_CURRENT_TIME;
+        // From a pager: the user's own request.
+        event.data.data32[1] = 2;
+        const xcb_void_cookie_t cookie = xcb_send_event_checked(
+            connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+            reinterpret_cast<const char*>(&event));
+        xcb_generic_error_t* error = xcb_request_check(connection, cookie);
+        sent = error == nullptr;
+        free(error);
+        free(atom);
+    }
+    xcb_disconnect(connection);
+    return sent;
 }

@@ -60,6 +60,8 @@ void CloseMainFrame(MainFrame* frame);
 // and closes it by another, as a user looking at it; returns the step that
 // failed, or an empty string. Some menus are filled when first opened.
 std::string LookAtMenu(MainFrame* frame, int index);
+// Asks the window manager to close window, as its close button would.
+bool AskWindowManagerToClose(wxTopLevelWindow* window);
 // Empties the configuration store, as on a first start.
 void ResetConfig();
 

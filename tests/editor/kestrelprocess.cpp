@@ -97,8 +97,16 @@ unsigned long KestrelProcess::WaitForMainWindow(int timeoutMs)
 
 bool KestrelProcess::ShowsWindow(const std::string& pattern) const
 {
-    return !Run("xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '" +
-                pattern + "' 2>/dev/null").empty();
+    return FindWindow(pattern) != 0;
+}
+
+unsigned long KestrelProcess::FindWindow(const std::string& pattern) const
+{
+    std::istringstream found(Run("xdotool search --all --onlyvisible --pid " + std::to_string(pid)
+                                 + " --name '" + pattern + "' 2>/dev/null"));
+    unsigned long window = 0;
+    found >> window;
+    return window;
 }
 
 bool KestrelProcess::Activate(unsigned long window) const

@@ -27,6 +27,8 @@ public:
     unsigned long WaitForMainWindow(int timeoutMs = 20000);
     // Whether the program shows a window whose title matches pattern.
     bool ShowsWindow(const std::string& pattern) const;
+    // The first such window, 0 when there is none.
+    unsigned long FindWindow(const std::string& pattern) const;
     // Makes the main window the active one, as a click on it would.
     bool Activate(unsigned long window) const;
     // Sends a key (in xdotool's names, such as "F1") to the window.

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 namespace {
-const std::regex kComplaint("Gtk-CRITICAL|Gtk-WARNING|GLib-GObject-CRITICAL|pixman_");
+// Critical messages of any library (Gtk, Gdk, GdkPixbuf, GLib-GObject), the
+// toolkit's warnings, and the program's own report of a failed check.
+const std::regex kComplaint("-CRITICAL \\*\\*|Gtk-WARNING|Gdk-WARNING|pixman_|Kestrel: assertion failed");
 }
 
 StderrWatch::StderrWatch()

@@ -1,5 +1,6 @@
 // Fails the running test when the toolkit complains on standard error
-// (Gtk-CRITICAL, Gtk-WARNING, pixman): each such line means some window got
+// (Gtk-CRITICAL, Gtk-WARNING, GdkPixbuf-CRITICAL, pixman) or a Kestrel it
+// started reports a failed check of the toolkit: each such line means some window got
 // a size or a state it should never have. Standard error goes to a file
 // while a test runs and is copied to the real one after it, so the output
 // stays where it was.

@@ -24,6 +24,7 @@ done
 for p in Kestrel tarnic vessa-run; do
     [ -f "$usr/$bindir/$p" ] && [ -x "$usr/$bindir/$p" ] || fail "$bindir/$p is not a program"
 done
+[ -x "$usr/libexec/kestrel/kestrel-child-guard" ] || fail "the guard tarnic runs under is not installed"
 for f in kestrel.htb guide Lang; do
     [ ! -e "$usr/$bindir/$f" ] || fail "$f installed beside the programs"
 done

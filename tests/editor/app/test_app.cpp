@@ -6,6 +6,7 @@
 #include <string>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <wx/config.h>
 #include <wx/filefn.h>
@@ -18,6 +19,7 @@
 #include "logcapture.h"
 #include "runtime/programpath.h"
 #include "runtime/resources.h"
+#include "testdialogs.h"
 
 TEST(AppTest, SettingsLiveInTheXdgConfigFolderUnderTheProgramsName)
 {
@@ -38,6 +40,35 @@ TEST(AppTest, FirstStartIsInEnglishWithTheHelpControllerReady)
 {
     EXPECT_EQ(wxGetApp().GetLanguage(), wxLANGUAGE_ENGLISH);
     EXPECT_NE(wxGetApp().GetHelpController(), nullptr);
+}
+
+// The program's handler for the toolkit's failed checks writes a line and
+// returns: no box waits for a click (the default handler's would).
+TEST(AppTest, AFailedCheckOfTheToolkitIsLoggedWithoutABox)
+{
+    char name[] = "/tmp/kestrel-assert-XXXXXX";
+    const int log = mkstemp(name);
+    ASSERT_LE(0, log);
+    unlink(name);
+    fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    dup2(log, STDERR_FILENO);
+    const wxAssertHandler_t previous = wxSetAssertHandler(App::LogAssertion);
+    {
+        UnexpectedDialogGuard noBox;
+        wxFAIL_MSG("probe of the handler");
+    }
+    wxSetAssertHandler(previous);
+    fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::string text(4096, '\0');
+    const ssize_t got = pread(log, &text[0], text.size(), 0);
+    close(log);
+    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    EXPECT_EQ(0u, text.find("Kestrel: assertion failed in ")) << text;
+    EXPECT_NE(std::string::npos, text.find("probe of the handler")) << text;
+    EXPECT_NE(std::string::npos, text.find("test_app.cpp")) << text;
 }
 
 TEST(AppTest, ProgramFolderIsThatOfTheRunningExecutable)

@@ -342,15 +342,16 @@ TEST_F(AssembleTest, AssemblerThatDoesNotEndCanBeCancelled)
             cancelledText = box->GetMessage();
         return wxID_OK;
     });
+    AssemblingDialog* box = nullptr;
     bool typingIgnored = false;
     wxUIActionSimulator sim;
     const std::string failed = RunSteps({
         {"start", nullptr, [&] { sim.Char('a', wxMOD_CONTROL); }},
         {"running", [&] { return wxFileExists(folder + "/pid"); }, [&] { sim.Char('x'); }},
-        {"box shown", [&] { return dialogs.shown && dialogs.shown->IsShownOnScreen(); }, nullptr},
+        {"box shown", [&] { return (box = ShownWindow<AssemblingDialog>()) != nullptr; }, nullptr},
         {"box placed", After(300), [&] {
              typingIgnored = frame->IsShown() && frame->GetEditor()->GetText() == kFaulty;
-             wxWindow* cancel = dialogs.shown->FindWindow(wxID_CANCEL);
+             wxWindow* cancel = box->FindWindow(wxID_CANCEL);
              sim.MouseMove(NativeCentre(cancel));
              sim.MouseClick();
          }},
@@ -384,7 +385,32 @@ TEST_F(AssembleTest, ClosingTheWindowWhileAssemblingStopsTarnicAndCloses)
     EXPECT_EQ("", failed);
     if (!alive)
         frame = nullptr;
-    EXPECT_EQ(nullptr, dialogs.shown);
+    EXPECT_EQ(0, dialogs.answered);
+    ExpectAssemblerStopped(folder);
+}
+
+// Once the progress box shows, the window manager's request to close the
+// main window (its close button, a taskbar) still cancels the run and closes
+// the window, with no box about the cancel.
+TEST_F(AssembleTest, ClosingTheWindowWhileTheAssemblingBoxShowsStopsTarnicAndCloses)
+{
+    Open(Write("faults.src", kFaulty));
+    frame->SetAssemblerProgram(WriteScript(folder, kHangingAssembler));
+    frame->GetEditor()->SetFocus();
+    PumpEvents();
+    wxWeakRef<MainFrame> alive(frame);
+    ShowFor<AssemblingDialog> dialogs;
+    wxUIActionSimulator sim;
+    const std::string failed = RunSteps({
+        {"start", nullptr, [&] { sim.Char('a', wxMOD_CONTROL); }},
+        {"box shown", [&] { return ShownWindow<AssemblingDialog>() != nullptr; }, nullptr},
+        {"box placed", After(300), [&] { EXPECT_TRUE(AskWindowManagerToClose(frame)); }},
+        {"closed", [&] { return !alive; }, nullptr},
+    }, 5000);
+    EXPECT_EQ("", failed);
+    if (!alive)
+        frame = nullptr;
+    EXPECT_EQ(0, dialogs.answered);
     ExpectAssemblerStopped(folder);
 }
 

@@ -2,8 +2,13 @@
 // Spanish, and the check's marks keeping their tips where they overlap.
 #include <gtest/gtest.h>
 
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <map>
 #include <memory>
 
+#include <wx/settings.h>
 #include <wx/uiaction.h>
 
 #include "check/checkdecorator.h"
@@ -14,6 +19,7 @@
 #include "language/languagetable.h"
 #include "window/mainframe.h"
 #include "check/microinstructionpanel.h"
+#include "assist/popuptest.h"
 #include "spanishlocale.h"
 #include "editing/stc.h"
 
@@ -147,6 +153,69 @@ TEST_F(HoverHelpTest, AnErrorMarkKeepsItsTipOverAName)
     // Off the marked line the hover speaks.
     ASSERT_TRUE(HoverShowsTip(Find("start)") + 1));
     EXPECT_EQ("Label start: line 2", frame->GetHoverHelp().GetTip().BeforeFirst(','));
+}
+
+// A popup's pixels inside its border, as its window shows them.
+std::map<unsigned long, int> ColoursInside(wxWindow* popup)
+{
+    const wxSize size = popup->GetSize();
+    GdkPixbuf* pixels = gdk_pixbuf_get_from_window(gtk_widget_get_window(popup->GetHandle()), 3, 3,
+                                                   size.x - 6, size.y - 6);
+    std::map<unsigned long, int> counts;
+    if (!pixels)
+        return counts;
+    const int stride = gdk_pixbuf_get_rowstride(pixels);
+    const int channels = gdk_pixbuf_get_n_channels(pixels);
+    const guchar* data = gdk_pixbuf_read_pixels(pixels);
+    for (int y = 0; y < gdk_pixbuf_get_height(pixels); ++y)
+        for (int x = 0; x < gdk_pixbuf_get_width(pixels); ++x) {
+            const guchar* p = data + y * stride + x * channels;
+            ++counts[wxColour(p[0], p[1], p[2]).GetRGB()];
+        }
+    g_object_unref(pixels);
+    return counts;
+}
+
+TEST_F(HoverHelpTest, TipsAreInTheInterfacesTextColours)
+{
+    Check(kProgram);
+    ASSERT_TRUE(HoverShowsTip(Find("jump(later)") + 1));
+    ASSERT_TRUE(PopupsPlaced(editor, 1));
+    PumpEvents(100);
+    const auto counts = ColoursInside(PopupPlacement::CallTipWindow(*editor));
+    ASSERT_FALSE(counts.empty());
+    const auto background = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second;
+    });
+    EXPECT_EQ(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW).GetRGB(), background->first);
+    const auto text = counts.find(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT).GetRGB());
+    ASSERT_NE(counts.end(), text) << "no pixel in the interface's text colour";
+    EXPECT_GT(text->second, 100) << "the letters are drawn in it";
+}
+
+// Near the right edge of the screen, and just above the line being typed,
+// the tip finds room elsewhere: on the screen, clear of that line.
+TEST_F(HoverHelpTest, TipsStayOnTheScreenClearOfTheLineBeingTyped)
+{
+    for (const PopupSetting& setting : PopupSettings()) {
+        SCOPED_TRACE(setting.name);
+        ASSERT_TRUE(PutInCorner(frame, setting.size));
+        std::string text(95, ' ');
+        Check(("program\n" + text + "jump(start);\nstart: nop\nend\n").c_str());
+        ASSERT_EQ(MicroinstructionPanel::State::Ready, frame->GetMicroinstructionPanel()->GetState());
+        // The whole word in view, the caret at the end of its line.
+        editor->GotoPos(editor->GetLineEndPosition(1));
+        PumpEvents(100);
+        ASSERT_TRUE(HoverShowsTip(Find("jump(start)") + 1));
+        EXPECT_TRUE(PopupsPlaced(editor, 1)) << "at column 95";
+
+        // The caret a line below the word the pointer rests on.
+        Check("program\njump(start);\nstart: nop\nend\n");
+        editor->GotoPos(Find("start: nop"));
+        PumpEvents(100);
+        ASSERT_TRUE(HoverShowsTip(Find("jump(start)") + 1));
+        EXPECT_TRUE(PopupsPlaced(editor, 1)) << "a line above the caret";
+    }
 }
 
 TEST_F(HoverHelpTest, TextsAreInSpanish)

@@ -8,10 +8,12 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "assist/documentsymbols.h"
 #include "assist/gotolabeldialog.h"
 #include "guitest.h"
 #include "window/mainframe.h"
 #include "bands/menutoolbar.h"
+#include "assist/sourcesymbols.h"
 #include "check/microinstructionpanel.h"
 #include "spanishlocale.h"
 #include "editing/stc.h"
@@ -262,6 +264,50 @@ TEST_F(LabelNavigatorTest, DialogEscapeLeavesTheCaretAndNoMatchCannotGo)
     EXPECT_EQ(Find("nop; again"), editor->GetCurrentPos());
 }
 
+TEST_F(LabelNavigatorTest, ALongTextIsReadAgainBeforeGoingOrListing)
+{
+    // Long enough to be read on a thread of its own; each key comes right
+    // after the edit it needs.
+    std::string text = "program demo\n";
+    for (int i = 0; i < 6000; ++i)
+        text += "r1 = r2 + r3;\n";
+    editor->SetText(text + "end\n");
+    ASSERT_GT(static_cast<std::size_t>(editor->GetLength()), DocumentSymbols::kReadHereBytes);
+    // At the end of the line before "end".
+    editor->GotoPos(Find("end\n") - 1);
+    sim.Char(WXK_RETURN);
+    sim.Text("far: nop;");
+    sim.Char(WXK_RETURN);
+    sim.Text("jump(far");
+    sim.Char(WXK_F12);
+    EXPECT_TRUE(WaitFor([&] { return editor->GetCurrentPos() == Find("far: nop"); }, 2000))
+        << editor->GetCurrentPos();
+
+    // Ctrl+click on the use, right after an edit elsewhere.
+    editor->GotoPos(Find("far: nop"));
+    sim.Text("r1 = r1; ");
+    const int use = Find("jump(far") + 6;
+    sim.MouseMove(editor->ClientToScreen(editor->PointFromPosition(use)
+                                         + wxPoint(2, editor->TextHeight(0) / 2)));
+    PumpEvents(30);
+    sim.KeyDown(WXK_CONTROL);
+    sim.MouseClick();
+    sim.KeyUp(WXK_CONTROL);
+    EXPECT_TRUE(WaitFor([&] { return editor->GetCurrentPos() == Find("far: nop"); }, 2000))
+        << editor->GetCurrentPos();
+
+    editor->GotoPos(Find("end\n") - 1);
+    sim.Char(WXK_RETURN);
+    sim.Text("near: nop;");
+    std::vector<wxString> rows;
+    const std::string failed = RunDialog({
+        {"listed", [] { return Rows().size() == 2u; }, [&] { rows = Rows(); sim.Char(WXK_ESCAPE); }},
+    });
+    ASSERT_EQ("", failed);
+    EXPECT_TRUE(rows[0].StartsWith("far|Label|")) << rows[0];
+    EXPECT_TRUE(rows[1].StartsWith("near|Label|")) << rows[1];
+}
+
 TEST(LabelNavigatorSpanishTest, MenusDialogAndNotesAreInSpanish)
 {
     SpanishLocale spanish;
@@ -272,7 +318,8 @@ TEST(LabelNavigatorSpanishTest, MenusDialogAndNotesAreInSpanish)
     EXPECT_EQ(wxString::FromUTF8("Ir a la definición"),
               menus->FindItem(ID_GOTO_DEFINITION)->GetItemLabelText());
     {
-        GoToLabelDialog dialog(frame, {});
+        const std::vector<SourceSymbol> none;
+        GoToLabelDialog dialog(frame, none);
         EXPECT_EQ("Ir a la etiqueta", dialog.GetTitle());
         wxListItem column;
         column.SetMask(wxLIST_MASK_TEXT);

@@ -91,6 +91,19 @@ TEST(SourceSymbolsTest, FindGivesTheFirstDefinitionOfAName)
     EXPECT_EQ(nullptr, symbols.Find(""));
 }
 
+TEST(SourceSymbolsTest, FirstsByNameListEachNameOnceWithoutRegardToCase)
+{
+    const char text[] = "program b: nop; LOOP1: nop; a_b: nop; Ab: nop; equ acc r1;\n"
+                        "loop1: nop; ab: nop; a: nop end";
+    const SourceSymbols symbols(text, sizeof text - 1);
+    std::string names;
+    for (std::size_t i : symbols.FirstsByName())
+        names += symbols.All()[i].name + " ";
+    // The first of each name (LOOP1, Ab), in the order a case-blind list
+    // shows them: "_" after the digits, before the letters.
+    EXPECT_EQ("a a_b Ab acc b LOOP1 ", names);
+}
+
 TEST(SourceSymbolsTest, LongNamesCompareOnTheirFirstFifteenCharacters)
 {
     // The 16th character differs: tarnic sees one name.

@@ -140,8 +140,10 @@ TEST_F(CheckRunnerTest, MissingOrFailingAssemblerIsReported)
 TEST_F(CheckRunnerTest, WhatTheAssemblerStartedEndsWithItHoweverTheRunEnds)
 {
     // A stand-in that leaves a process of its own running, as a wrapper
-    // script might; it writes that process's id down first.
-    const std::string leaveOne = "sleep 30 & echo $! > \"$(dirname \"$0\")/grandchild\"\n";
+    // script might, and one in a session of its own, out of its group; it
+    // writes their ids down first.
+    const std::string leaveOne = "setsid sleep 30 & echo $! > \"$(dirname \"$0\")/escaped\"\n"
+                                 "sleep 30 & echo $! > \"$(dirname \"$0\")/grandchild\"\n";
     struct Case {
         const char* how;
         std::string body;
@@ -162,6 +164,7 @@ TEST_F(CheckRunnerTest, WhatTheAssemblerStartedEndsWithItHoweverTheRunEnds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         std::remove((folder + "/grandchild").fn_str());
+        std::remove((folder + "/escaped").fn_str());
         results.clear();
         runner = std::make_unique<CheckRunner>([this] { return source; },
                                                [this](const CheckRunner::Result& r) { results.push_back(r); });
@@ -169,14 +172,39 @@ TEST_F(CheckRunnerTest, WhatTheAssemblerStartedEndsWithItHoweverTheRunEnds)
         runner->RunNow();
         pid_t grandchild = 0;
         ASSERT_TRUE(WaitFor([&] { return (grandchild = PidFromFile((folder + "/grandchild").ToStdString())) > 0; }));
+        const pid_t escaped = PidFromFile((folder + "/escaped").ToStdString());
+        ASSERT_GT(escaped, 0);
         // One that ended by itself may have taken its group along already.
         if (c.body.find("exec sleep") != std::string::npos) {
             ASSERT_TRUE(ProcessRuns(grandchild));
+            ASSERT_TRUE(ProcessRuns(escaped));
         }
         c.end();
         EXPECT_TRUE(WaitFor([&] { return !ProcessRuns(grandchild); }, 3000)) << "left running";
+        EXPECT_TRUE(WaitFor([&] { return !ProcessRuns(escaped); }, 3000)) << "left running in its own session";
         kill(grandchild, SIGKILL);
+        kill(escaped, SIGKILL);
     }
+}
+
+// A check whose standard error floods (tarnic on a text that errs on every
+// token, or a broken one) hands over the first messages and keeps no more
+// than it hands over, in memory or in its folder.
+TEST_F(CheckRunnerTest, AFloodOnStandardErrorIsCutToWhatIsShown)
+{
+    runner->SetAssembler(Script("echo error:1:first >&2\n"
+                                "head -c 50000000 /dev/zero | tr '\\0' 'e' >&2\n"
+                                "exit 0\n"));
+    runner->SetTimeout(20000);
+    runner->RunNow();
+    ASSERT_TRUE(WaitFor([&] { return !results.empty(); }, 20000));
+    EXPECT_EQ(results[0].status, CheckRunner::Result::Status::Done);
+    EXPECT_EQ(0u, results[0].errors.find("error:1:first\n"));
+    EXPECT_LE(results[0].errors.size(), std::size_t(1) << 20);
+    wxArrayString files;
+    wxDir::GetAllFiles(runner->GetFolder(), &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    for (const wxString& file : files)
+        EXPECT_LT(wxFileName::GetSize(file), wxULongLong(1 << 20)) << file;
 }
 
 TEST_F(CheckRunnerTest, WritesTheTextOnlyWhenItChanged)

@@ -24,6 +24,7 @@
 #include "kestrelprocess.h"
 #include "logcapture.h"
 #include "files/safefilewriter.h"
+#include "files/temporaryname.h"
 
 namespace {
 
@@ -305,4 +306,102 @@ TEST_F(SafeSave, AnInterruptedInPlaceSaveIsOfferedBack)
     EXPECT_EQ(old, ReadBytes(path));
     EXPECT_EQ(old, ReadBytes(PathOf("other.src")));
     EXPECT_TRUE(InPlaceBackup::FindLeftovers().empty());
+}
+
+namespace {
+
+// Runs a save in a child process that the file-size limit kills once it has
+// written limit bytes; returns the child's process id.
+pid_t SaveKilledMidway(const wxString& path, rlim_t limit, std::size_t size)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit bound = {limit, limit};
+        setrlimit(RLIMIT_FSIZE, &bound);
+        signal(SIGXFSZ, SIG_DFL);
+        wxString error;
+        SafeFileWriter::Write(path, std::string(size, 'b'), error);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the save was not cut short";
+    return child;
+}
+
+std::string KestrelTemporary(const std::string& lead, long uid, long pid, const std::string& suffix)
+{
+    return lead + ".kestrel-" + std::to_string(uid) + "-" + std::to_string(pid) + "-a1B2c3" + suffix;
+}
+
+} // namespace
+
+// A save killed while it writes its temporary file leaves a file that says
+// whose it is; the next save in that folder removes it, and only it: another
+// program's hidden files, another user's or a running Kestrel's temporary
+// files, and a link stay.
+TEST_F(SafeSave, WhatAKilledSaveLeftIsRemovedByTheNextSaveAndNothingElse)
+{
+    const wxString path = OpenAndEdit("prog.src", "program p\nend\n");
+    const pid_t killed = SaveKilledMidway(path, 500, 100000);
+    wxArrayString left = FolderEntries();
+    ASSERT_EQ(2u, left.size()) << wxJoin(left, ' ');
+    left.Remove(path);
+    const wxString leftover = left[0];
+    const std::string leftName(wxFileName(leftover).GetFullName().fn_str());
+    long pid = 0;
+    EXPECT_TRUE(TemporaryName::Parse(leftName, "", pid)) << leftName;
+    EXPECT_EQ(killed, pid);
+    EXPECT_EQ(0u, leftName.find(".prog.src.kestrel-" + std::to_string(geteuid()) + "-")) << leftName;
+
+    const std::vector<std::string> kept = {
+        ".prog.src.swp", ".prog.src.a1B2c3",
+        KestrelTemporary(".prog.src", geteuid() + 1, killed, ""),
+        KestrelTemporary(".prog.src", geteuid(), getpid(), ""),
+    };
+    for (const std::string& name : kept)
+        Write(name, "another's");
+    const std::string linkName = KestrelTemporary(".other.src", geteuid(), killed, "");
+    ASSERT_EQ(0, symlink("prog.src", PathOf(linkName).fn_str()));
+
+    Press('s', wxMOD_CONTROL);
+    EXPECT_EQ("program p\nend\nmas;", ReadBytes(path));
+    EXPECT_FALSE(wxFileName::Exists(leftover)) << "left over";
+    for (const std::string& name : kept)
+        EXPECT_TRUE(wxFileName::FileExists(PathOf(name))) << name;
+    EXPECT_TRUE(wxFileName::Exists(PathOf(linkName), wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW));
+}
+
+// The copy of a save in place that is killed while the copy is made holds
+// no whole content: the next start removes it without asking, as does the
+// next save in place.
+TEST_F(SafeSave, AnUnfinishedCopyOfAKilledInPlaceSaveIsRemoved)
+{
+    const wxString path = Write("prog.src", std::string(2000, 'a'));
+    ASSERT_EQ(0, link(path.fn_str(), PathOf("other.src").fn_str()));
+    const wxString cache = InPlaceBackup::Folder();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "at the start" : "at a save");
+        const pid_t killed = SaveKilledMidway(path, 1000, 3000);
+        wxArrayString copies;
+        wxDir::GetAllFiles(cache, &copies, "*.partial", wxDIR_FILES | wxDIR_HIDDEN);
+        ASSERT_EQ(1u, copies.size());
+        long pid = 0;
+        EXPECT_TRUE(TemporaryName::Parse(std::string(wxFileName(copies[0]).GetFullName().fn_str()), ".partial",
+                                         pid));
+        EXPECT_EQ(killed, pid);
+        const std::string running = KestrelTemporary("copy", geteuid(), getpid(), ".partial");
+        WriteBytes(cache + "/" + running, "in use");
+        if (round == 0) {
+            UnexpectedDialogGuard noQuestion;
+            InPlaceBackup::OfferRestore(frame);
+        } else {
+            wxString error;
+            EXPECT_TRUE(SafeFileWriter::Write(path, std::string(500, 'c'), error)) << error;
+        }
+        EXPECT_FALSE(wxFileName::Exists(copies[0]));
+        EXPECT_TRUE(wxFileName::Exists(cache + "/" + running));
+        wxRemoveFile(cache + "/" + running);
+    }
+    EXPECT_EQ(std::string(500, 'c'), ReadBytes(PathOf("other.src")));
 }

@@ -3,13 +3,18 @@
 // and the texts in both interface languages.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include <wx/filename.h>
+
+#include "guitest.h"
 #include "language/languagetable.h"
 #include "language/sourcelanguage.h"
 #include "editing/sourcelexer.h"
@@ -56,7 +61,73 @@ std::set<std::string> TableWords()
     return words;
 }
 
+// A form written out as a student would: each operand replaced by one of
+// its kind. The destination is rq, which takes any pair of sources.
+std::string Instance(const char* form)
+{
+    const std::map<wxString, std::vector<std::string>> examples = {
+        {"name", {"acc"}},     {"register", {"r1"}},  {"address", {"16"}},      {"count", {"5"}},
+        {"target", {"start"}}, {"condition", {"uz"}}, {"source", {"r1"}},       {"destination", {"rq"}},
+        {"operand", {"r1", "r2"}}};
+    std::string text;
+    std::map<wxString, std::size_t> used;
+    for (const LanguageTable::FormPart& part : LanguageTable::FormParts(form)) {
+        if (part.operand < 0) {
+            text += part.text.ToStdString();
+            continue;
+        }
+        const auto& choices = examples.at(part.name);
+        text += choices[std::min(used[part.name]++, choices.size() - 1)];
+    }
+    return text;
+}
+
+// A whole program around one form: the form is its header or its end, or
+// a statement after a line with the label "start".
+std::string ProgramWith(const LanguageTable::Entry& entry, const std::string& form)
+{
+    if (form.rfind("program", 0) == 0)
+        return form + "\nstart: nop\nend\n";
+    if (form == "end")
+        return "program demo\nstart: nop\n" + form + "\n";
+    const std::string statement = entry.kind == LanguageTable::Kind::Condition ? "ret(" + form + ")" : form;
+    return "program demo\nstart: nop;\n" + statement + "\nend\n";
+}
+
+// What tarnic says of a source on standard error; nothing when it accepts it.
+std::string Assembled(const wxString& folder, const std::string& source)
+{
+    const wxString path = folder + "/form.src";
+    WriteBytes(path, source);
+    const std::string command = std::string(TARNIC_PATH) + " '" + path.ToStdString() + "' 2>&1 >/dev/null";
+    std::string said;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            said += buffer;
+        if (pclose(pipe) != 0)
+            said += "(tarnic failed)";
+    }
+    return said;
+}
+
 } // namespace
+
+TEST(LanguageTable, EveryFormIsOneTheAssemblerAccepts)
+{
+    const wxString folder = MakeTempFolder("kestrel-forms");
+    int forms = 0;
+    for (const LanguageTable::Entry& entry : LanguageTable::Entries())
+        for (const char* form : entry.forms) {
+            const std::string source = ProgramWith(entry, Instance(form));
+            EXPECT_EQ("", Assembled(folder, source)) << entry.word << ": " << form << "\n" << source;
+            ++forms;
+        }
+    EXPECT_GT(forms, static_cast<int>(LanguageTable::Entries().size())) << "several words have more than one";
+    // The check can fail: a form tarnic refuses is caught.
+    EXPECT_NE("", Assembled(folder, "program demo\nstart: nop;\nira0 = r1 + r2\nend\n"));
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+}
 
 TEST(LanguageTable, HoldsExactlyTheAssemblersKeywords)
 {

@@ -1,16 +1,20 @@
 // The settings file: paths stored literally, the help window's settings
 // kept out of it, a store that cannot be written costing nothing but the
-// settings, a file that is no settings file set aside, and the recent files
-// of two windows merged.
+// settings, a file that is no settings file or that the toolkit cannot parse
+// set aside, storing in one step, and the recent files of two windows merged.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
+#include <random>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <wx/config.h>
+#include <wx/dir.h>
 #include <wx/fileconf.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -138,12 +142,6 @@ TEST_F(SettingsStoreTest, QuitWithASettingsFolderThatCannotBeCreatedEndsCleanly)
     QuitWithUnwritableSettings((dir + "/blocker/config").ToStdString());
 }
 
-TEST_F(SettingsStoreTest, QuitWithASettingsFileThatIsAFolderEndsCleanly)
-{
-    ASSERT_TRUE(wxMkdir(dir + "/Kestrel.conf"));
-    QuitWithUnwritableSettings(dir.ToStdString());
-}
-
 struct UnreadableSettingsCase {
     const char* what;
     const char* name;
@@ -185,6 +183,126 @@ TEST_F(SettingsStoreTest, ASettingsFileTooLargeOrNotAFileIsSetAside)
         EXPECT_TRUE(wxFileName::Exists(file + c.setAsideAs));
         EXPECT_FALSE(wxFileName::Exists(file));
     }
+}
+
+// A settings file the toolkit's parser cannot take (a key without a name)
+// and a folder in the settings file's place: the user is told once, at the
+// start, the window works, and quitting stores the settings anew and leaves
+// no other file in the folder.
+TEST_F(SettingsStoreTest, ADamagedSettingsFileOrAFolderIsSetAsideOnceAndLeavesNothing)
+{
+    const struct {
+        const char* what;
+        std::function<void(const wxString&)> make;
+        const char* setAsideAs;
+    } cases[] = {
+        {"key without a name", [](const wxString& file) { WriteBytes(file, "[Geometry]\nx=1\n=x\n"); },
+         ".damaged"},
+        {"escaped key without a name", [](const wxString& file) { WriteBytes(file, "  \\ = x\n"); },
+         ".damaged"},
+        {"folder", [](const wxString& file) { ASSERT_TRUE(wxMkdir(file)); }, ".not-a-file"},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wxString home = wxString::Format("%s/%d", dir, ++run);
+        ASSERT_TRUE(wxMkdir(home));
+        const wxString file = home + "/Kestrel.conf";
+        c.make(file);
+        KestrelProcess kestrel(home.ToStdString());
+        const unsigned long window = kestrel.WaitForMainWindow();
+        ASSERT_NE(0u, window);
+        unsigned long box = 0;
+        EXPECT_TRUE(WaitFor([&] { return (box = kestrel.FindWindow("^Kestrel Warning$")) != 0; }, 5000))
+            << "nobody was told";
+        EXPECT_TRUE(wxFileName::Exists(file + c.setAsideAs));
+        if (box) {
+            kestrel.PressKey(box, "Return");
+            EXPECT_TRUE(WaitFor([&] { return !kestrel.ShowsWindow("^Kestrel Warning$"); }, 5000));
+        }
+        const int status = kestrel.Quit(window);
+        ASSERT_NE(-1, status) << "did not end: a box at quit?";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        wxArrayString names;
+        wxDir folder(home);
+        wxString name;
+        for (bool more = folder.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN); more;
+             more = folder.GetNext(&name))
+            names.push_back(name);
+        names.Sort();
+        const wxArrayString expected = wxSplit(wxString("Kestrel.conf,Kestrel.conf") + c.setAsideAs, ',');
+        EXPECT_EQ(expected, names) << wxJoin(names, ' ');
+        EXPECT_TRUE(wxFileName::FileExists(file)) << "the settings were stored anew";
+    }
+}
+
+// Whatever bytes the settings file holds, reading it and storing into it
+// fail none of the toolkit's checks (each failure fails the test): what
+// the toolkit cannot take is set aside and reported.
+TEST_F(SettingsStoreTest, RandomBytesAsSettingsAreReadOrSetAsideWithoutFault)
+{
+    const wxString file = SettingsStore::FilePath();
+    std::mt19937 random(34);
+    int damaged = 0;
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes(1 + random() % 600, '\0');
+        for (char& byte : bytes)
+            byte = static_cast<char>(random() % 4 == 0 ? "=\n\\ ["[random() % 5] : random());
+        WriteBytes(file, bytes);
+        LogCapture log;
+        SettingsStore::Open();
+        SettingsStore::ReportSetAside();
+        if (wxFileName::FileExists(file + ".damaged")) {
+            ++damaged;
+            EXPECT_EQ(1u, log.warnings.size());
+            wxRemoveFile(file + ".damaged");
+        }
+        wxConfigBase::Get()->Write("file1", dir + "/a.src");
+        SettingsStore::Commit();
+        EXPECT_EQ(dir + "/a.src", wxConfigBase::Get()->Read("file1"));
+    }
+    EXPECT_GT(damaged, 0) << "some of them were damaged";
+    wxRemoveFile(file);
+    SettingsStore::Open();
+}
+
+// Storing replaces the file in one step: the settings file is never
+// removed first (a crash there would lose the settings), and the store
+// leaves no temporary file beside it.
+TEST_F(SettingsStoreTest, StoringReplacesTheFileInOneStep)
+{
+    wxConfigBase::Get()->Write("file1", "x");
+    SettingsStore::Commit();
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_LE(0, watch);
+    // Files made in between keep the renames from being merged into one event.
+    ASSERT_LE(0, inotify_add_watch(watch, SettingsStore::FolderPath().fn_str(),
+                                   IN_CREATE | IN_DELETE | IN_MOVED_TO));
+    for (int i = 0; i < 3; ++i) {
+        wxConfigBase::Get()->Write("file1", wxString::Format("%s/%d.src", dir, i));
+        SettingsStore::Commit();
+    }
+    int replaced = 0;
+    alignas(inotify_event) char buffer[4096];
+    ssize_t got;
+    while ((got = read(watch, buffer, sizeof buffer)) > 0) {
+        for (char* at = buffer; at < buffer + got;) {
+            const inotify_event* event = reinterpret_cast<const inotify_event*>(at);
+            const std::string name = event->len ? event->name : "";
+            EXPECT_FALSE((event->mask & IN_DELETE) && name == "Kestrel.conf") << "removed before the rename";
+            if ((event->mask & IN_MOVED_TO) && name == "Kestrel.conf")
+                ++replaced;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(watch);
+    EXPECT_EQ(3, replaced);
+    wxArrayString left;
+    wxDir::GetAllFiles(SettingsStore::FolderPath(), &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    for (const wxString& path : left)
+        EXPECT_TRUE(wxFileName(path).GetFullName().StartsWith("Kestrel")
+                    && !wxFileName(path).GetFullName().Matches("Kestrel??????"))
+            << path;
 }
 
 // Two windows closed in turn: each keeps what the other stored.
