@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <wx/config.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
@@ -13,6 +14,7 @@
 
 #include "assemble/errorlist.h"
 #include "check/microinstructionpanel.h"
+#include "debug/breakpointstore.h"
 #include "debug/machineview.h"
 #include "debug/stopmessage.h"
 #include "editing/stc.h"
@@ -43,6 +45,7 @@ RunCommands::RunCommands(wxWindow& window, Stc& control, ErrorList& errors, cons
     editor.SetMarginSensitive(kSymbolMargin, true);
     editor.Bind(wxEVT_STC_MODIFIED, &RunCommands::OnModified, this);
     editor.Bind(wxEVT_STC_MARGINCLICK, &RunCommands::OnMarginClick, this);
+    editor.Bind(wxEVT_STC_SAVEPOINTREACHED, &RunCommands::OnSavePoint, this);
     frame.Bind(wxEVT_MENU, &RunCommands::OnCommand, this, ID_RUN_CONTINUE, ID_RUN_LAST);
     frame.Bind(wxEVT_UPDATE_UI, &RunCommands::OnUpdateUI, this, ID_RUN_CONTINUE, ID_RUN_LAST);
 }
@@ -53,6 +56,7 @@ RunCommands::~RunCommands()
     frame.Unbind(wxEVT_UPDATE_UI, &RunCommands::OnUpdateUI, this, ID_RUN_CONTINUE, ID_RUN_LAST);
     editor.Unbind(wxEVT_STC_MODIFIED, &RunCommands::OnModified, this);
     editor.Unbind(wxEVT_STC_MARGINCLICK, &RunCommands::OnMarginClick, this);
+    editor.Unbind(wxEVT_STC_SAVEPOINTREACHED, &RunCommands::OnSavePoint, this);
 }
 
 wxMenu* RunCommands::CreateMenu()
@@ -331,12 +335,36 @@ void RunCommands::TextReplaced()
     pending = 0;
     EndSession();
     editor.MarkerDeleteAll(BREAKPOINT_MARK);
+    RestoreBreakpoints();
+}
+
+void RunCommands::RestoreBreakpoints()
+{
+    for (int line : BreakpointStore::Load(*wxConfigBase::Get(), fileName(), editor.GetLineCount()))
+        editor.MarkerAdd(line, BREAKPOINT_MARK);
+    breakpointsChanged = false;
+}
+
+void RunCommands::StoreBreakpoints()
+{
+    // Lines move with edits: stored again at each save and stop.
+    BreakpointStore::Save(*wxConfigBase::Get(), fileName(), BreakpointLines());
+    breakpointsChanged = false;
+}
+
+void RunCommands::OnSavePoint(wxStyledTextEvent& event)
+{
+    event.Skip();
+    if (!BreakpointLines().empty() || breakpointsChanged)
+        StoreBreakpoints();
 }
 
 // --- Stops --------------------------------------------------------------------
 
 void RunCommands::OnFinished(const RunSession::Result& result)
 {
+    if (!BreakpointLines().empty())
+        StoreBreakpoints();
     if (restartWhenStopped) {
         restartWhenStopped = false;
         session->Restart();
@@ -456,6 +484,8 @@ void RunCommands::ToggleBreakpoint(int line)
         editor.MarkerDelete(line, BREAKPOINT_MARK);
     else
         editor.MarkerAdd(line, BREAKPOINT_MARK);
+    breakpointsChanged = true;
+    StoreBreakpoints();
 }
 
 void RunCommands::ApplyBreakpoints()

@@ -102,6 +102,10 @@ private:
     void ClearWhere();
     void ApplyBreakpoints();
     void ToggleBreakpoint(int line);
+    // The breakpoints kept in the settings for the document's file.
+    void RestoreBreakpoints();
+    void StoreBreakpoints();
+    void OnSavePoint(wxStyledTextEvent& event);
     void EndSession();
     int CaretAddress() const;
     bool CanEdit() const;
@@ -137,6 +141,8 @@ private:
     bool hasBefore = false;
     // The stop the last command ended at, while the machine is still there.
     std::optional<Stop> lastStop;
+    // Whether breakpoints changed since they were last stored.
+    bool breakpointsChanged = false;
 };
 
 #endif

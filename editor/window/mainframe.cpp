@@ -577,8 +577,8 @@ void MainFrame::OnNew(wxCommandEvent&)
     if (!QuerySaveChanges())
         return;
     editor->ClearAll();
-    runCommands->TextReplaced();
     fileName.clear();
+    runCommands->TextReplaced();
     diskWatch->Forget();
     codec.Reset();
     editor->SetSavePoint();
