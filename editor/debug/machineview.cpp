@@ -10,10 +10,14 @@
 #include <wx/stattext.h>
 #include <wx/tokenzr.h>
 
+#include "debug/memoryview.h"
+
 namespace {
 const char kFlagNames[] = "ZNVC";
 // The values the last command changed.
 const wxColour kChanged(255, 222, 150);
+// Below this the panel is only being mapped or hidden, and keeps its layout.
+const wxSize kLeast(100, 100);
 
 wxString RowName(int row)
 {
@@ -70,11 +74,16 @@ MachineView::MachineView(wxWindow* parent, wxWindowID id)
     grid->SetRowLabelSize(labelWidth + 16);
     grid->SetColSize(0, grid->GetTextExtent(_("Value")).x + grid->GetTextExtent("0000 0000 0000 0000").x);
     grid->EnableEditing(false);
-    sizer->Add(grid, 1, wxEXPAND);
+    memory = new MemoryView(this, wxID_ANY);
+    wxBoxSizer* views = new wxBoxSizer(wxHORIZONTAL);
+    views->Add(grid, 0, wxEXPAND | wxRIGHT, 4);
+    views->Add(memory, 1, wxEXPAND);
+    sizer->Add(views, 1, wxEXPAND);
     SetSizer(sizer);
 
     Bind(wxEVT_SIZE, &MachineView::OnSize, this);
     grid->Bind(wxEVT_GRID_CELL_CHANGING, &MachineView::OnCellChanging, this);
+    grid->Bind(wxEVT_GRID_EDITOR_HIDDEN, &MachineView::OnEditorHidden, this);
     signedBox->Bind(wxEVT_CHECKBOX, &MachineView::OnSignedToggled, this);
     Clear();
 }
@@ -85,8 +94,7 @@ void MachineView::OnSize(wxSizeEvent& event)
     // may be given a pixel or two; its controls squeezed below their own
     // height make the toolkit complain, so they keep their last places.
     const wxSize size = GetClientSize();
-    const wxSize least = GetSizer()->CalcMin();
-    if (size.x < least.x || size.y < least.y)
+    if (size.x < kLeast.x || size.y < kLeast.y)
         return;
     event.Skip();
 }
@@ -94,6 +102,7 @@ void MachineView::OnSize(wxSizeEvent& event)
 void MachineView::SetEditing(std::function<bool()> allowed, std::function<MachineState*()> target,
                              std::function<void()> done)
 {
+    memory->SetEditing(allowed, target, done);
     canEdit = std::move(allowed);
     editable = std::move(target);
     edited = std::move(done);
@@ -102,6 +111,7 @@ void MachineView::SetEditing(std::function<bool()> allowed, std::function<Machin
 void MachineView::UpdateEditable()
 {
     grid->EnableEditing(hasState && canEdit && canEdit());
+    memory->UpdateEditable();
 }
 
 void MachineView::Show(const MachineState& state, const MachineState* previous, std::uint64_t count,
@@ -277,6 +287,7 @@ void MachineView::Fill()
         grid->SetReadOnly(row, 0, !IsEditableRow(row));
     }
     grid->EndBatch();
+    memory->Show(hasState ? &shown : nullptr, hasState && hasBefore ? &before : nullptr);
     UpdateEditable();
 }
 
@@ -323,5 +334,23 @@ void MachineView::OnCellChanging(wxGridEvent& event)
         Fill();
         if (edited)
             edited();
+    });
+}
+
+void MachineView::OnEditorHidden(wxGridEvent& event)
+{
+    event.Skip();
+    // The hidden editor's control would be moved with the cells when the
+    // grid scrolls, which the toolkit refuses for a hidden widget: it goes,
+    // and the next edit makes a new one.
+    const int row = event.GetRow();
+    const int col = event.GetCol();
+    CallAfter([this, row, col] {
+        if (grid->IsCellEditControlEnabled())
+            return;
+        wxGridCellEditor* editor = grid->GetCellEditor(row, col);
+        if (editor->IsCreated())
+            editor->Destroy();
+        editor->DecRef();
     });
 }

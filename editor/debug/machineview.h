@@ -1,7 +1,7 @@
 // The machine in view beside the error list: r0-r63, Q, MAR, IR with its
 // operation code and register fields, the micro program counter, the
 // sequencer's counter and stack, uflag and mflag by their flags, and the
-// cycle count. Hexadecimal, or signed decimal at the tick of a box; the
+// cycle count; beside them the memory. Hexadecimal, or signed decimal at the tick of a box; the
 // values the last command changed stand out; while the machine is stopped,
 // a value typed over another goes into the machine.
 #ifndef KESTREL_MACHINEVIEW_H
@@ -14,6 +14,7 @@
 
 #include "machine.h"
 
+class MemoryView;
 class wxCheckBox;
 class wxGrid;
 class wxGridEvent;
@@ -56,6 +57,7 @@ public:
     bool IsSigned() const;
     void SetSigned(bool on);
     wxGrid* GetGrid() const { return grid; }
+    MemoryView* GetMemoryView() const { return memory; }
     // The text of a row's value, and whether the last command changed it.
     wxString ValueText(int row) const;
     bool IsMarked(int row) const;
@@ -72,6 +74,7 @@ public:
 private:
     void Fill();
     void OnCellChanging(wxGridEvent& event);
+    void OnEditorHidden(wxGridEvent& event);
     void OnSignedToggled(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
     bool IsEditableRow(int row) const;
@@ -80,6 +83,7 @@ private:
     std::function<MachineState*()> editable;
     std::function<void()> edited;
     wxGrid* grid = nullptr;
+    MemoryView* memory = nullptr;
     wxCheckBox* signedBox = nullptr;
     wxStaticText* cyclesText = nullptr;
     MachineState shown{};

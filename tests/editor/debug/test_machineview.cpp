@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <wx/grid.h>
+#include <wx/textctrl.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
 #include "assemble/errorlist.h"
 #include "debug/machineview.h"
+#include "debug/memoryview.h"
 #include "debug/runcommands.h"
 #include "guitest.h"
 #include "window/mainframe.h"
@@ -180,4 +182,46 @@ TEST_F(MachineViewTest, TextWithErrorsLeavesNoValuesAndTheMachineStaysBesideTheL
     EXPECT_TRUE(frame->GetErrorList()->IsShownOnScreen());
     EXPECT_EQ(view()->ValueText(1), "") << "no program, no values";
     EXPECT_EQ(view()->GetSize().x, width);
+}
+
+TEST_F(MachineViewTest, MemoryShowsTheWordsMarksMarAndTheChangesAndTakesAWordTyped)
+{
+    frame->GetEditor()->SetText("program p\nr2 = 5;\nr1 = mem;\nmem = r1 + r2;\nhalt\nend\n");
+    Key(WXK_F11);
+    ASSERT_TRUE(WaitFor([&] { return AtCycle(1); }, 5000));
+    MemoryView* memory = view()->GetMemoryView();
+    EXPECT_EQ(memory->WordText(0), "0000");
+    EXPECT_TRUE(memory->IsAtMar(0));
+
+    // Memory word 0 = 1234, typed into its cell.
+    wxGrid* grid = memory->GetGrid();
+    grid->SetFocus();
+    grid->SetGridCursor(0, 0);
+    PumpEvents();
+    wxUIActionSimulator keys;
+    keys.Text("1234");
+    keys.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return machine()->State().memory[0] == 0x1234; }));
+    EXPECT_EQ(grid->GetCellValue(0, 0), "1234");
+
+    frame->GetEditor()->SetFocus();
+    Key(WXK_F11);
+    ASSERT_TRUE(WaitFor([&] { return AtCycle(2); }));
+    EXPECT_EQ(machine()->State().registers[1], 0x1234) << "the run reads the word typed";
+    Key(WXK_F11);
+    ASSERT_TRUE(WaitFor([&] { return AtCycle(3); }));
+    EXPECT_EQ(memory->WordText(0), "1239");
+    EXPECT_TRUE(memory->IsMarked(0));
+    EXPECT_FALSE(memory->IsMarked(1));
+
+    // Go to an address: its row comes into view with the word selected.
+    memory->GetAddressField()->SetFocus();
+    memory->GetAddressField()->Clear();
+    PumpEvents();
+    keys.Text("ffd3");
+    keys.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return grid->GetGridCursorRow() == 0xFFD3 / 8; }));
+    EXPECT_EQ(grid->GetGridCursorCol(), 3);
+    EXPECT_TRUE(WaitFor([&] { return grid->IsVisible(0xFFD3 / 8, 3, false); }))
+        << "first row shown " << grid->GetFirstFullyVisibleRow() << ", grid " << grid->GetSize().x << "x" << grid->GetSize().y;
 }
