@@ -10,6 +10,25 @@ void ShowError(const char* message);
 // The parser's syntax-error report: the same line, whatever bison says.
 void yyerror(const char* message);
 
+// A second pass may run on labels placed by a quick scan instead of the
+// first pass (see LabelScan). Its messages then wait in memory until it
+// ends, and anything the first pass would have reported or stopped at
+// ends it at once with FirstPassNeeded, so that both passes run after all.
+struct FirstPassNeeded {};
+// Thrown instead at a syntax error with nothing before it that the first
+// pass reports: the first pass would stop there, with that one message.
+struct FirstPassStops {};
+void DeferMessages();
+bool MessagesDeferred();
+// Writes the waiting messages, and stops deferring.
+void ReleaseMessages();
+// Forgets them, and stops deferring.
+void DropMessages();
+// An error the first pass reports too (a syntax error, a constant defined
+// twice); or, for output of its own, the mere fact of it.
+void ShowFirstPassError(const char* message);
+void FirstPassFindsSomething();
+
 // The message texts, byte for byte (accented letters in Latin-1).
 namespace msg {
 inline constexpr const char* kParseError = "parse error";

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "consoletext.h"
@@ -11,6 +12,7 @@
 #include "grammar.h"
 #include "instruction.h"
 #include "interruption.h"
+#include "labelscan.h"
 #include "listing.h"
 #include "scanner.h"
 #include "symbols.h"
@@ -157,10 +159,64 @@ void PrepareSecondPass(FILE* source)
     ScannerReset(source, listing.IsOpen());
 }
 
+// Outputs that can be emptied again, should a second pass run on quickly
+// placed labels have to be undone.
+bool CanStartOver(const OutputFile& output)
+{
+    return !output.IsOpen() || output.IsRegular();
+}
+
+bool StartOutputsOver()
+{
+    const bool mic = f.StartOver();
+    const bool listed = listing.StartOver();
+    if (listing.IsOpen())
+        WriteListingHeader();
+    return mic && listed;
+}
+
+// The second pass on labels placed by LabelScan, which costs a small part of
+// the first pass. At a syntax error it ends as the first pass would have.
+// False when it turned out that the first pass would have reported
+// something, and nothing of it is left: the outputs are as they were, and
+// the first pass has to run.
+bool SecondPassOnScannedLabels(FILE* source)
+{
+    if (!CanStartOver(f) || !CanStartOver(listing))
+        return false;
+    const bool placed = LabelScan::Run(source);
+    if (placed) {
+        PrepareSecondPass(source);
+        DeferMessages();
+        try {
+            yyparse();
+            ReleaseMessages();
+            return true;
+        } catch (const FirstPassStops&) {
+            DropMessages();
+            StartOutputsOver();
+            ShowError(msg::kParseError);
+            return true;
+        } catch (const FirstPassNeeded&) {
+        } catch (const std::bad_alloc&) {
+        }
+        DropMessages();
+        // A failed write shows at the end, as it does after both passes.
+        StartOutputsOver();
+        ClearInstruction();
+    }
+    ClearSymbols();
+    std::clearerr(source);
+    std::rewind(source);
+    return false;
+}
+
 }  // namespace
 
 void RunPasses(FILE* source)
 {
+    if (SecondPassOnScannedLabels(source))
+        return;
     primeraPasada = 1;
     dir = 0;
     line = 1;
@@ -174,6 +230,9 @@ void RunPasses(FILE* source)
 
 void FatalError(const char* message)
 {
+    // A pass that may be undone has nothing to say yet.
+    if (MessagesDeferred())
+        throw FirstPassNeeded{};
     f.Flush();
     listing.Flush();
     ConsoleText::Put(stderr, message);

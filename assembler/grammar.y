@@ -309,7 +309,7 @@ void EndInstruction()
 void DefineConstant(int name, const RegType& value)
 {
     if (!InsertIdentifier(name, value.reg, value.intval))
-        ShowError(msg::kDuplicateConstant);
+        ShowFirstPassError(msg::kDuplicateConstant);
 }
 
 void DefineLabel(int name)

@@ -89,6 +89,16 @@ void OutputFile::WriteLarge(const char* bytes, std::size_t size)
     used = size;
 }
 
+bool OutputFile::StartOver()
+{
+    used = 0;
+    if (descriptor < 0)
+        return !failed;
+    if (!regular || ::ftruncate(descriptor, 0) != 0 || ::lseek(descriptor, 0, SEEK_SET) != 0)
+        failed = true;
+    return !failed;
+}
+
 bool OutputFile::Flush()
 {
     if (descriptor >= 0 && used > 0)

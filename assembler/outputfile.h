@@ -29,6 +29,7 @@ public:
     // Open and Truncate.
     bool Create(const std::string& path);
     bool IsOpen() const { return descriptor >= 0; }
+    bool IsRegular() const { return regular; }
     int Descriptor() const { return descriptor; }
     const std::string& Path() const { return path; }
 
@@ -55,6 +56,10 @@ public:
     }
     void Commit(std::size_t size) { used += size; }
 
+    // Forgets what was written: the buffer and an open regular file are
+    // emptied, and writing starts at its beginning again. False once any
+    // write failed, or when it cannot be emptied.
+    bool StartOver();
     // Hands the buffered bytes to the file; false once any write failed.
     bool Flush();
     // Flushes and closes; true when every byte written reached the file.

@@ -1,9 +1,10 @@
 // Measures the help with the language in the real main window on a large
-// source: the time from a key to the completion list on the screen (the
-// second letter of a name, and Ctrl+Space), and the cost of a keystroke
-// with completion and parameter hints on against the same keystrokes with
-// them off, side by side; and the time from the pointer's dwell to the
-// hover tip on the screen.
+// source, from inside the program: the time from a key event to the
+// completion list drawn (Ctrl+Space), the cost of a keystroke with
+// completion and parameter hints on against the same keystrokes with them
+// off, side by side, and the time from the toolkit's dwell event to the
+// hover tip drawn. bench/assist.sh times the list from a typed key to its
+// pixels on the screen from the outside, beside Geany's.
 // Usage: assist_bench <source>
 #include <algorithm>
 #include <cstdio>
@@ -33,9 +34,9 @@ void Key(Stc* editor, wxEventType type, int code, bool control = false)
     editor->GetEventHandler()->ProcessEvent(key);
 }
 
-// From the key to the list on the screen, at a fresh line in the middle of
-// the text; the line is taken out again after each.
-std::vector<double> ListLatencies(Stc* editor, bool byCtrlSpace)
+// From Ctrl+Space to the list drawn (forced), at a fresh line in the
+// middle of the text; the line is taken out again after each.
+std::vector<double> ListLatencies(Stc* editor)
 {
     std::vector<double> times;
     for (int i = 0; i < 21; ++i) {
@@ -44,10 +45,7 @@ std::vector<double> ListLatencies(Stc* editor, bool byCtrlSpace)
         Key(editor, wxEVT_CHAR, 'j');
         Pump();
         const BenchClock::time_point start = BenchClock::now();
-        if (byCtrlSpace)
-            Key(editor, wxEVT_KEY_DOWN, WXK_SPACE, true);
-        else
-            Key(editor, wxEVT_CHAR, 'u');
+        Key(editor, wxEVT_KEY_DOWN, WXK_SPACE, true);
         Pump();
         editor->Update();
         for (wxWindow* child : editor->GetChildren())
@@ -118,22 +116,20 @@ int main(int argc, char** argv)
     window.SetCheckWhileTyping(false);
     std::printf("source: %d lines, %d bytes\n", editor->GetLineCount(), editor->GetLength());
 
-    const std::vector<double> typed = ListLatencies(editor, false);
-    const std::vector<double> asked = ListLatencies(editor, true);
-    if (typed.empty() || asked.empty()) {
+    const std::vector<double> asked = ListLatencies(editor);
+    if (asked.empty()) {
         std::printf("the completion list did not open\n");
         return 3;
     }
-    std::printf("key to completion list shown: second letter median %.1f ms, worst %.1f ms; "
-                "Ctrl+Space median %.1f ms, worst %.1f ms (target at most 30 ms)\n",
-                Median(typed), Worst(typed), Median(asked), Worst(asked));
+    std::printf("Ctrl+Space event to the completion list drawn, inside the program: median %.1f ms, "
+                "worst %.1f ms (target at most 30 ms)\n", Median(asked), Worst(asked));
 
     const std::vector<double> hovers = HoverLatencies(editor);
     if (hovers.empty()) {
         std::printf("the hover tip did not show\n");
         return 3;
     }
-    std::printf("dwell to hover tip shown: median %.1f ms, worst %.1f ms (target at most 50 ms)\n",
+    std::printf("dwell event to the hover tip drawn, inside the program: median %.1f ms, worst %.1f ms (target at most 50 ms)\n",
                 Median(hovers), Worst(hovers));
 
     // Typing at the end of a line: first keys that open nothing (names
@@ -162,5 +158,5 @@ int main(int argc, char** argv)
     // is printed for comparison, the target applies to the keys above.
     std::printf("-- keys that also open the list and a tip\n");
     CompareKeystrokes("completion and hints", 8, 0, typing("r12 = r12 + r13, ldcount(16);"));
-    return Worst(typed) <= 30 && Worst(asked) <= 30 && Worst(hovers) <= 50 && ratio <= 1.05 ? 0 : 3;
+    return Worst(asked) <= 30 && Worst(hovers) <= 50 && ratio <= 1.05 ? 0 : 3;
 }

@@ -1,6 +1,7 @@
-// Measures checking while typing in the real main window on a large source:
-// the whole cycle after the idle pause (write, tarnic, reading the listing
-// and the errors, marks and panel drawn), and the cost of a keystroke with
+// Measures checking while typing in the real main window on a large source,
+// from inside the program: the whole cycle after the idle pause (write,
+// tarnic, reading the listing and the errors, marks and panel repainted),
+// after a character and after a new line, and the cost of a keystroke with
 // the check on against the same keystrokes with it off, side by side.
 // Usage: check_bench <source> [tarnic]
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <wx/evtloop.h>
 
 #include "benchwindow.h"
+#include "check/checkcoordinator.h"
 #include "check/checkrunner.h"
 #include "window/mainframe.h"
 #include "check/microinstructionpanel.h"
@@ -35,7 +37,8 @@ Cost Cycle(MainFrame* frame, Hold* hold = nullptr)
     const BenchClock::time_point start = BenchClock::now();
     runner.RunNow();
     double started = Ms(start), longest = 0;
-    while (runner.IsRunning()) {
+    // Until the result is handed over, in whatever steps that takes.
+    while (runner.IsRunning() || frame->GetChecking().IsDelivering()) {
         const BenchClock::time_point event = BenchClock::now();
         wxEventLoopBase::GetActive()->Dispatch();
         longest = std::max(longest, Ms(event));
@@ -71,7 +74,7 @@ int main(int argc, char** argv)
     const bool checked = static_cast<std::size_t>(editor->GetLength()) <= CheckRunner::kMaxSourceBytes;
     double cycle = 0;
     if (checked) {
-        std::vector<double> cycleWall, cycleCpu, holdStart, holdEnd, newLineCpu;
+        std::vector<double> cycleWall, cycleCpu, holdStart, holdEnd, newLineWall, newLineCpu;
         for (int i = 0; i < 3; ++i)
             Cycle(frame);  // warm caches
         for (int i = 0; i < 15; ++i) {
@@ -89,20 +92,27 @@ int main(int argc, char** argv)
             // A new line empties the address margin; this check fills it again.
             editor->InsertText(editor->GetCurrentPos(), "\n");
             frame->GetCheckRunner().Cancel();
-            newLineCpu.push_back(Cycle(frame).cpu);
+            const Cost newLine = Cycle(frame);
+            newLineWall.push_back(newLine.wall);
+            newLineCpu.push_back(newLine.cpu);
             editor->Undo();
             frame->GetCheckRunner().Cancel();
         }
         cycle = std::max(Median(cycleCpu), Median(newLineCpu));
-        std::printf("check cycle after the idle pause: work (processor time, Kestrel and tarnic) "
+        // Each cycle on a line of its own: from the check's start to its
+        // marks, margin and panel repainted, forced inside the program.
+        std::printf("check cycle after a character typed: work (processor time, Kestrel and tarnic) "
                     "median %.1f ms (target under 50 ms); elapsed median %.1f ms, best %.1f ms\n",
-                    cycle, Median(cycleWall), *std::min_element(cycleWall.begin(), cycleWall.end()));
-        std::printf("window's thread held by a check: start median %.1f ms, worst %.1f ms; "
-                    "end median %.1f ms, worst %.1f ms\n",
+                    Median(cycleCpu), Median(cycleWall),
+                    *std::min_element(cycleWall.begin(), cycleWall.end()));
+        std::printf("check cycle after a new line, the address margin filled again: work median %.1f ms "
+                    "(target under 50 ms); elapsed median %.1f ms, best %.1f ms\n",
+                    Median(newLineCpu), Median(newLineWall),
+                    *std::min_element(newLineWall.begin(), newLineWall.end()));
+        std::printf("window's thread held by a check after a character typed: start median %.1f ms, "
+                    "worst %.1f ms; end median %.1f ms, worst %.1f ms\n",
                     Median(holdStart), *std::max_element(holdStart.begin(), holdStart.end()),
                     Median(holdEnd), *std::max_element(holdEnd.begin(), holdEnd.end()));
-        std::printf("check cycle after a new line, the address margin filled again: "
-                    "work median %.1f ms (target under 50 ms)\n", Median(newLineCpu));
     } else {
         std::printf("longer than %zu bytes: checking pauses itself, no check cycle\n",
                     CheckRunner::kMaxSourceBytes);

@@ -60,11 +60,11 @@ echo "tarnic: ${tarnic_s} s CPU (median of $pairs), peak ${tarnic_kb} KiB"
 echo "as:     ${as_s} s CPU (median of $pairs), peak ${as_kb} KiB  ($(wc -l < "$work/bench.s") lines)"
 awk -v r="$ratio" 'BEGIN { printf "ratio tarnic/as: %.3f, median of the pairs (target at most 0.220)\n", r }'
 
-# A syntax error on the last line stops tarnic after the first pass, so this
-# times one scan and parse of the whole source with nothing encoded or written.
+# A syntax error on the last line: what a source that does not parse costs,
+# its whole text read, nothing left in the output and one error line.
 { sed '$d' "$work/bench.src"; echo "= end"; } > "$work/first.src"
 first=$(i=0; while [ $i -lt 3 ]; do once "$tarnic" "$work/first.src"; i=$((i + 1)); done | awk '{ print $1 }' | median)
-awk -v t="$first" -v a="$as_s" 'BEGIN { printf "first pass alone: %s s CPU, ratio to as %.3f\n", t, (a > 0 ? t / a : 0) }'
+awk -v t="$first" -v a="$as_s" 'BEGIN { printf "syntax error on the last line: %s s CPU, ratio to as %.3f\n", t, (a > 0 ? t / a : 0) }'
 
 # The listing's cost: tarnic -l on the same source, against tarnic alone.
 listed=$(i=0; while [ $i -lt 3 ]; do once "$tarnic" -l "$work/bench.src"; i=$((i + 1)); done | awk '{ print $1 }' | median)

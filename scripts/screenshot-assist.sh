@@ -2,7 +2,8 @@
 # Takes the user guide's picture of the help with the language:
 # examples/multiply.src with the addresses beside the code and, with the
 # caret after "ju" of the conditional jump, the completion list that
-# Ctrl+Space opens, the description of its chosen word beside it.
+# Ctrl+Space opens, the description of its chosen word beside it; the
+# part of the window from the first line to below the list.
 # Usage: scripts/screenshot-assist.sh [build folder] [output png] [language]
 set -e
 cd "$(dirname "$0")/.."
@@ -17,7 +18,7 @@ fi
 home=$(mktemp -d)
 mkdir -p "$home/config"
 cp examples/multiply.src "$home/multiply.src"
-printf '[MainFrame]\nIsMaximized=0\nIsIconized=0\nPosX=0\nPosY=0\nSizeW=1000\nSizeH=740\n' \
+printf '[MainFrame]\nIsMaximized=0\nIsIconized=0\nPosX=0\nPosY=0\nSizeW=1000\nSizeH=740\nLowerPaneShare=0.45\n' \
     > "$home/config/Kestrel.conf"
 # 735 is Spanish among the toolkit's language numbers.
 [ "$lang" = es ] && sed -i '1i lang=735' "$home/config/Kestrel.conf"
@@ -39,7 +40,9 @@ xdotool key Home
 xdotool key --repeat 2 --delay 30 Right
 xdotool key ctrl+space
 sleep 2
+# Only the text with the list and its description, so that the guide's
+# pane shows the picture at a size that can be read.
 geometry=$(xwininfo -id "$win" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-    /Width:/ {w=$NF} /Height:/ {h=$NF} END {printf "%sx%s+%s+%s", w, h, x, y}')
+    END {printf "640x365+%s+%s", x, y + 75}')
 import -window root -crop "$geometry" +repage "$out"
 echo "Wrote $out"

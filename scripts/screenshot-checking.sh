@@ -17,7 +17,7 @@ fi
 home=$(mktemp -d)
 mkdir -p "$home/config"
 sed 's/prod = prod + mcand;/prod = prod + r64;/' examples/multiply.src > "$home/multiply.src"
-printf '[MainFrame]\nIsMaximized=0\nIsIconized=0\nPosX=0\nPosY=0\nSizeW=1000\nSizeH=740\n' \
+printf '[MainFrame]\nIsMaximized=0\nIsIconized=0\nPosX=0\nPosY=0\nSizeW=1000\nSizeH=740\nLowerPaneShare=0.45\n' \
     > "$home/config/Kestrel.conf"
 # 735 is Spanish among the toolkit's language numbers.
 [ "$lang" = es ] && sed -i '1i lang=735' "$home/config/Kestrel.conf"

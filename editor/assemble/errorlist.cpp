@@ -1,15 +1,33 @@
 #include "assemble/errorlist.h"
 
+#include <algorithm>
+
 #include <wx/intl.h>
 
 #include "assemble/assemblerrunner.h"
+#include "editing/listcelltips.h"
 
 ErrorList::ErrorList(wxWindow* parent, wxWindowID id)
     : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_VIRTUAL,
                  wxDefaultValidator, "listCtrl")
 {
-    InsertColumn(0, _("Line"), wxLIST_FORMAT_LEFT, 50);
+    InsertColumn(0, _("Line"), wxLIST_FORMAT_LEFT,
+                 std::max(50, ListCellTips::TextWidth(*this, _("Line"))));
     InsertColumn(1, _("Error"), wxLIST_FORMAT_LEFT, 500);
+    ListCellTips::Attach(*this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        FitMessageColumn();
+    });
+}
+
+void ErrorList::FitMessageColumn()
+{
+    // The client width is the rows', scroll bar excluded.
+    const int width = std::max(ListCellTips::TextWidth(*this, _("Error")),
+                               GetClientSize().x - GetColumnWidth(0));
+    if (GetColumnWidth(1) != width)
+        SetColumnWidth(1, width);
 }
 
 void ErrorList::ShowErrors(const wxArrayString& errorLines, std::size_t moreCount)

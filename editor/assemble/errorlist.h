@@ -1,7 +1,8 @@
 // The list of the assembler's error lines under the editor: a line-number
-// column and a message column. The control is virtual: it asks for the text
-// of the rows it draws, so that showing thousands of errors costs no more
-// than showing a few.
+// column and a message column that takes the rest of the width, a cut
+// message showing whole in a tip. The control is virtual: it asks for the
+// text of the rows it draws, so that showing thousands of errors costs no
+// more than showing a few.
 #ifndef KESTREL_ERRORLIST_H
 #define KESTREL_ERRORLIST_H
 
@@ -27,6 +28,7 @@ protected:
 
 private:
     wxString MoreText() const;
+    void FitMessageColumn();
 
     wxArrayString lines;
     std::size_t more = 0;

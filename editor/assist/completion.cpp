@@ -311,7 +311,11 @@ void Completion::Filter(bool asked, bool namesOnly)
     list.pop_back();
     // Labels first in a target: the list keeps the order it is given.
     stc.AutoCompSetOrder(place == Place::Target ? wxSTC_ORDER_CUSTOM : wxSTC_ORDER_PRESORTED);
+    // Showing the list selects its first row; the description of that row
+    // is shown once, beside the list, after it.
+    showingList = true;
     stc.AutoCompShow(static_cast<int>(typed.size()), wxString::FromUTF8(list.data(), list.size()));
+    showingList = false;
     ShowDescription();
 }
 
@@ -424,7 +428,8 @@ void Completion::OnCharDeleted(wxStyledTextEvent& event)
 void Completion::OnSelectionChange(wxStyledTextEvent& event)
 {
     event.Skip();
-    ShowDescription();
+    if (!showingList)
+        ShowDescription();
 }
 
 void Completion::OnListClosed(wxStyledTextEvent& event)

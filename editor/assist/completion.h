@@ -90,6 +90,8 @@ private:
     // reading of the text as it is ends.
     bool namesAwaited = false;
     bool lastAsked = false;
+    // While the list is being shown: the description follows once it is.
+    bool showingList = false;
     // The words of the open list, in its order.
     std::vector<Candidate> shown;
     wxPopupWindow* popup = nullptr;

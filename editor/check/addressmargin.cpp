@@ -4,15 +4,25 @@
 
 #include <wx/stc/stc.h>
 
+namespace {
+// What the control leaves after a right-aligned margin text.
+const int kTextPadding = 3;
+}
+
 AddressMargin::AddressMargin(wxStyledTextCtrl& control) : stc(control)
 {
-    stc.SetMarginType(MARGIN, wxSTC_MARGIN_TEXT);
+    // Right-aligned, so that the room left over keeps the digits off the
+    // check's mark before them.
+    stc.SetMarginType(MARGIN, wxSTC_MARGIN_RTEXT);
     // Only text here: the check's marks keep to their own margin.
     stc.SetMarginMask(MARGIN, 0);
     // Margin texts take style 0 unless told otherwise; shifted this way they
     // look like the line numbers without a style set on every line.
     stc.MarginSetStyleOffset(wxSTC_STYLE_LINENUMBER);
     stc.SetMarginWidth(MARGIN, Width());
+    // And the text off the digits: the control leaves only a few pixels
+    // after a right-aligned margin text.
+    stc.SetMarginLeft(std::max(stc.GetMarginLeft(), Digit() - kTextPadding));
     stc.Bind(wxEVT_STC_UPDATEUI, &AddressMargin::OnUpdateUI, this);
     stc.Bind(wxEVT_SIZE, &AddressMargin::OnSize, this);
 }
@@ -23,10 +33,16 @@ AddressMargin::~AddressMargin()
     stc.Unbind(wxEVT_SIZE, &AddressMargin::OnSize, this);
 }
 
+int AddressMargin::Digit() const
+{
+    return stc.TextWidth(wxSTC_STYLE_LINENUMBER, "0");
+}
+
 int AddressMargin::Width() const
 {
-    // One digit's room more keeps the addresses off the text.
-    return stc.TextWidth(wxSTC_STYLE_LINENUMBER, "00000");
+    // Four digits, one digit's room before them and the padding the control
+    // puts after them.
+    return stc.TextWidth(wxSTC_STYLE_LINENUMBER, "0000") + Digit() + kTextPadding;
 }
 
 void AddressMargin::SetShown(bool show)
@@ -85,6 +101,20 @@ void AddressMargin::LinesMoved(int line, int added)
     for (int l = from; l <= to; ++l)
         if (!stc.MarginGetText(l).empty())
             filled.push_back(l);
+}
+
+void AddressMargin::ForgetFrom(int line)
+{
+    addresses.erase(std::lower_bound(addresses.begin(), addresses.end(), std::make_pair(line, 0u)),
+                    addresses.end());
+    std::vector<int> kept;
+    for (int filledLine : filled) {
+        if (filledLine >= line)
+            stc.MarginSetText(filledLine, wxEmptyString);
+        else
+            kept.push_back(filledLine);
+    }
+    filled = std::move(kept);
 }
 
 void AddressMargin::OnUpdateUI(wxStyledTextEvent& event)

@@ -39,8 +39,10 @@ public:
     void Clear() { SetListing({}); }
 
     // Lines came (added > 0) or went from the given line on; the control
-    // moves the texts with their lines. Call it before Clear.
+    // moves the texts with their lines. Call it before ForgetFrom.
     void LinesMoved(int line, int added);
+    // Takes the addresses from a line (from 0) on away at once.
+    void ForgetFrom(int line);
 
     // "000A": four upper-case hexadecimal digits.
     static wxString Format(unsigned address);
@@ -49,6 +51,7 @@ private:
     // Editor line (from 0) and address, for each line that shows one.
     using LineAddresses = std::vector<std::pair<int, unsigned>>;
     static LineAddresses FirstLines(const std::vector<ListingEntry>& listing);
+    int Digit() const;
     int Width() const;
     void OnUpdateUI(wxStyledTextEvent& event);
     void OnSize(wxSizeEvent& event);

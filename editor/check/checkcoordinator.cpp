@@ -1,11 +1,15 @@
 #include "check/checkcoordinator.h"
 
+#include <algorithm>
+
 #include <wx/intl.h>
 #include <wx/stc/stc.h>
 
 #include "check/checkdecorator.h"
 #include "check/checkreport.h"
 #include "files/documentcodec.h"
+#include "editing/sourcelexer.h"
+#include "language/statementshape.h"
 
 using State = MicroinstructionPanel::State;
 
@@ -30,6 +34,9 @@ CheckCoordinator::CheckCoordinator(wxStyledTextCtrl& stc, MicroinstructionPanel&
 
 CheckCoordinator::~CheckCoordinator()
 {
+    // Its result would be handed to the editor.
+    if (reader.joinable())
+        reader.join();
     editor.Unbind(wxEVT_STC_MODIFIED, &CheckCoordinator::OnModified, this);
     editor.Unbind(wxEVT_STC_UPDATEUI, &CheckCoordinator::OnEditorUpdateUI, this);
 }
@@ -44,19 +51,53 @@ void CheckCoordinator::OnModified(wxStyledTextEvent& event)
     event.Skip();
     if (!(event.GetModificationType() & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)))
         return;
-    // New lines move every statement below them: the old listing would
-    // show the wrong one until the next check.
+    // New lines move every statement below them, and so does a statement
+    // begun or ended within a line: the old listing would show the wrong
+    // addresses there until the next check. Those above keep theirs.
     const int added = event.GetLinesAdded();
+    const int line = editor.LineFromPosition(event.GetPosition());
     if (added != 0)
-        margin.LinesMoved(editor.LineFromPosition(event.GetPosition()), added);
-    ScheduleCheck(added != 0);
+        margin.LinesMoved(line, added);
+    ScheduleCheck(added != 0 || ChangesStatements(event, line) ? line : kNoneStale);
+}
+
+bool CheckCoordinator::ChangesStatements(const wxStyledTextEvent& event, int line) const
+{
+    // Nothing left there to go stale.
+    if (listing.empty() || line >= staleFrom)
+        return false;
+    const int lineStart = editor.PositionFromLine(line);
+    // Without the comment state where the line starts nothing is sure; the
+    // lexer has always styled up to the change it was told of.
+    if (editor.GetEndStyled() < lineStart)
+        return true;
+    const bool inComment = SourceLexer::IsInComment(editor, lineStart);
+    const wxCharBuffer raw = editor.GetLineRaw(line);
+    std::string after(raw.data(), raw.length());
+    while (!after.empty() && (after.back() == '\n' || after.back() == '\r'))
+        after.pop_back();
+    const std::size_t offset = static_cast<std::size_t>(event.GetPosition() - lineStart);
+    const std::size_t length = static_cast<std::size_t>(event.GetLength());
+    std::string before = after;
+    if (event.GetModificationType() & wxSTC_MOD_INSERTTEXT) {
+        if (offset + length > before.size())
+            return true;
+        before.erase(offset, length);
+    } else {
+        const wxScopedCharBuffer removed = event.GetText().utf8_str();
+        if (removed.length() != length || offset > before.size())
+            return true;
+        before.insert(offset, removed.data(), removed.length());
+    }
+    return StatementShape::Of(before.data(), before.size(), inComment)
+        != StatementShape::Of(after.data(), after.size(), inComment);
 }
 
 void CheckCoordinator::TextReplaced()
 {
     // The control drops the margin's texts with the old text; whatever is
     // left on the lines that had one is cleared with the listing.
-    ScheduleCheck(true);
+    ScheduleCheck(0);
 }
 
 void CheckCoordinator::OnEditorUpdateUI(wxStyledTextEvent& event)
@@ -65,8 +106,10 @@ void CheckCoordinator::OnEditorUpdateUI(wxStyledTextEvent& event)
     UpdateMicroinstruction();
 }
 
-void CheckCoordinator::ScheduleCheck(bool linesMoved)
+void CheckCoordinator::ScheduleCheck(int stale)
 {
+    // What a finished check found is for the text as it was.
+    delivery.reset();
     if (!checking)
         return;
     if (editor.GetLength() == 0) {
@@ -78,8 +121,8 @@ void CheckCoordinator::ScheduleCheck(bool linesMoved)
     }
     if (PauseForLength())
         return;
-    if (linesMoved)
-        DropListing(State::Checking);
+    if (stale != kNoneStale)
+        ForgetFrom(stale, State::Checking);
     runner->Schedule();
 }
 
@@ -109,7 +152,7 @@ void CheckCoordinator::SetChecking(bool on)
     paused = false;
     // An empty text gets its empty listing at once and a text too long to
     // check pauses the check (see ScheduleCheck).
-    ScheduleCheck(true);
+    ScheduleCheck(0);
     if (editor.GetLength() > 0 && !paused)
         runner->RunNow();
 }
@@ -122,6 +165,7 @@ void CheckCoordinator::SetAddressesShown(bool shown)
 
 void CheckCoordinator::Stop(State state)
 {
+    delivery.reset();
     runner->Cancel();
     decorator->Clear();
     DropListing(state);
@@ -130,19 +174,29 @@ void CheckCoordinator::Stop(State state)
 void CheckCoordinator::SetListing(const std::vector<ListingEntry>& entries)
 {
     listing = entries;
+    staleFrom = kNoneStale;
     panel.SetListing(listing);
     margin.SetListing(listing);
 }
 
-void CheckCoordinator::DropListing(State state)
+void CheckCoordinator::ForgetFrom(int line, State state)
 {
-    listing.clear();
+    // A statement begun above the line keeps its address: only those
+    // before it decide that.
+    listing.erase(std::remove_if(listing.begin(), listing.end(),
+                                 [line](const ListingEntry& entry) {
+                                     return entry.firstLine - 1 >= line;
+                                 }),
+                  listing.end());
+    staleFrom = std::min(staleFrom, line);
     panel.SetState(state);
-    margin.Clear();
+    margin.ForgetFrom(line);
 }
 
 int CheckCoordinator::AddressAtLine(int line) const
 {
+    if (line >= staleFrom)
+        return -1;
     const std::vector<std::size_t> found = ListingReader::EntriesOnLine(listing, line + 1);
     return found.empty() ? -1 : static_cast<int>(listing[found.front()].address);
 }
@@ -182,22 +236,53 @@ void CheckCoordinator::OnFinished(const CheckRunner::Result& result)
     if (failureShown)
         status(wxEmptyString);
     failureShown = false;
-    // A run ends only while the text is as it was assembled: an edit stops it.
-    const CheckReport report(result.errors, result.listing,
-                             std::string_view(editor.GetCharacterPointer(),
-                                              static_cast<std::size_t>(editor.GetLength())));
-    decorator->Show(report.GetDiagnostics());
-    if (report.SecondPassStopped())
-        DropListing(State::SecondPassStopped);
-    else if (!report.ListingValid())
-        DropListing(State::Failed);
-    else
-        SetListing(report.GetEntries());
-    UpdateMicroinstruction();
+    delivery = std::make_unique<Delivery>();
+    const unsigned generation = ++deliveryGeneration;
+    // Reading tarnic's output against a long text takes longer than a key
+    // may wait: it is done on another thread, on a copy of the text, which
+    // a run ends only while it is as it was assembled.
+    if (reader.joinable())
+        reader.join();
+    std::string text(editor.GetCharacterPointer(), static_cast<std::size_t>(editor.GetLength()));
+    reader = std::thread([this, generation, errors = result.errors, listing = result.listing,
+                          text = std::move(text)] {
+        auto report = std::make_shared<CheckReport>(errors, listing, text);
+        editor.CallAfter([this, generation, report] {
+            if (!delivery || generation != deliveryGeneration)
+                return;
+            delivery->report = report;
+            Deliver(generation);
+        });
+    });
+}
+
+void CheckCoordinator::Deliver(unsigned generation)
+{
+    // Dropped by an edit, or overtaken by a newer check.
+    if (!delivery || generation != deliveryGeneration || !delivery->report)
+        return;
+    switch (delivery->step++) {
+    case 0: decorator->Show(delivery->report->GetDiagnostics()); break;
+    default: {
+        const std::unique_ptr<Delivery> done = std::move(delivery);
+        const CheckReport& report = *done->report;
+        if (report.SecondPassStopped())
+            DropListing(State::SecondPassStopped);
+        else if (!report.ListingValid())
+            DropListing(State::Failed);
+        else
+            SetListing(report.GetEntries());
+        UpdateMicroinstruction();
+        return;
+    }
+    }
+    // The next step after whatever input came meanwhile.
+    editor.CallAfter([this, generation] { Deliver(generation); });
 }
 
 void CheckCoordinator::ShowFailure(const CheckRunner::Result& result)
 {
+    delivery.reset();
     decorator->Clear();
     DropListing(State::Failed);
     // Said once, not after every pause in typing.

@@ -8,8 +8,10 @@
 #define KESTREL_CHECKCOORDINATOR_H
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <wx/string.h>
@@ -20,6 +22,7 @@
 #include "check/microinstructionpanel.h"
 
 class CheckDecorator;
+class CheckReport;
 class DocumentCodec;
 class wxStyledTextCtrl;
 class wxStyledTextEvent;
@@ -52,8 +55,12 @@ public:
 
     // The address of the microinstruction whose statement spans an editor
     // line (from 0) in the latest check that ran the second pass; -1 when
-    // there is none, the text changed lines since, or checking is off.
+    // there is none, an edit since may have moved it, or checking is off.
     int AddressAtLine(int line) const;
+
+    // Whether a finished check is still being handed to the marks, the
+    // panel and the margin.
+    bool IsDelivering() const { return delivery != nullptr; }
 
     CheckRunner& GetRunner() { return *runner; }
     CheckDecorator& GetDecorator() { return *decorator; }
@@ -61,16 +68,24 @@ public:
 private:
     void OnModified(wxStyledTextEvent& event);
     void OnEditorUpdateUI(wxStyledTextEvent& event);
-    // linesMoved: lines came or went, so the latest listing is stale.
-    void ScheduleCheck(bool linesMoved);
+    // Whether a change within one line may move addresses still known.
+    bool ChangesStatements(const wxStyledTextEvent& event, int line) const;
+    // staleFrom: the first line (from 0) on which the latest listing's
+    // addresses may no longer hold, kNoneStale when they all do.
+    void ScheduleCheck(int staleFrom);
     void OnFinished(const CheckRunner::Result& result);
+    // One step of handing a finished check over; each is short enough for a
+    // key pressed meanwhile not to wait, on the longest text checked.
+    void Deliver(unsigned generation);
     void ShowFailure(const CheckRunner::Result& result);
     // Stops checking, and says so once, while the text is too long to check.
     bool PauseForLength();
     std::string Source() const;
     // A listing current for the text, or none, with the panel's reason.
     void SetListing(const std::vector<ListingEntry>& entries);
-    void DropListing(MicroinstructionPanel::State state);
+    void DropListing(MicroinstructionPanel::State state) { ForgetFrom(0, state); }
+    // Forgets the addresses from a line on; the panel waits for the check.
+    void ForgetFrom(int line, MicroinstructionPanel::State state);
     // Stops the check and takes its marks and its listing away.
     void Stop(MicroinstructionPanel::State state);
 
@@ -81,11 +96,22 @@ private:
     std::unique_ptr<CheckDecorator> decorator;
     std::unique_ptr<CheckRunner> runner;
     AddressMargin margin;
-    // The latest check's microinstructions while they still match the
-    // text's lines; empty otherwise.
+    static constexpr int kNoneStale = std::numeric_limits<int>::max();
+    // The latest check's microinstructions that still match the text; the
+    // lines from staleFrom on have none.
     std::vector<ListingEntry> listing;
+    int staleFrom = kNoneStale;
     bool checking = true;
     bool failureShown = false;
+    // A finished check on its way to the screen, dropped by any change: its
+    // report, read on another thread, then shown in steps.
+    struct Delivery {
+        std::shared_ptr<const CheckReport> report;
+        int step = 0;
+    };
+    std::unique_ptr<Delivery> delivery;
+    unsigned deliveryGeneration = 0;
+    std::thread reader;
     bool paused = false;
 };
 

@@ -1,6 +1,7 @@
 #include "check/microinstructionpanel.h"
 
 #include <wx/listctrl.h>
+#include <wx/renderer.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -8,12 +9,11 @@
 #include <cctype>
 
 #include "check/microworddecoder.h"
+#include "editing/listcelltips.h"
 #include "language/sourcelanguage.h"
 
 namespace {
 const int kHeadingBorder = 3;
-// Room around a cell's text, as the list draws it.
-const int kCellMargin = 12;
 }
 
 MicroinstructionPanel::MicroinstructionPanel(wxWindow* parent, wxWindowID id)
@@ -40,7 +40,7 @@ MicroinstructionPanel::MicroinstructionPanel(wxWindow* parent, wxWindowID id)
         event.Skip();
         FitColumns();
     });
-    rows->Bind(wxEVT_MOTION, &MicroinstructionPanel::OnRowsMotion, this);
+    ListCellTips::Attach(*fields);
     SetState(State::Checking);
     FitColumns();
 }
@@ -195,7 +195,7 @@ void MicroinstructionPanel::OnSize(wxSizeEvent& event)
 
 int MicroinstructionPanel::CellWidth(const wxString& text) const
 {
-    return fields->GetTextExtent(text).x + kCellMargin;
+    return ListCellTips::TextWidth(*fields, text);
 }
 
 void MicroinstructionPanel::FitColumns()
@@ -219,34 +219,26 @@ void MicroinstructionPanel::FitColumns()
     }
 }
 
-wxString MicroinstructionPanel::CutTextAt(const wxPoint& point) const
+int MicroinstructionPanel::FullHeight()
 {
-    int flags = 0;
-    const long item = fields->HitTest(point, flags);
-    if (item < 0)
-        return wxString();
-    int x = fields->CalcUnscrolledPosition(point).x;
-    for (int column = 0; column < fields->GetColumnCount(); ++column) {
-        const int width = fields->GetColumnWidth(column);
-        if (x < width) {
-            const wxString text = fields->GetItemText(item, column);
-            return CellWidth(text) > width ? text : wxString();
-        }
-        x -= width;
-    }
-    return wxString();
+    // A row's height is the list's own; it tells it only for a row it has.
+    const bool empty = fields->GetItemCount() == 0;
+    if (empty)
+        fields->InsertItem(0, _("Field"));
+    wxRect row;
+    fields->GetItemRect(0, row);
+    if (empty)
+        fields->DeleteAllItems();
+    const int rows = static_cast<int>(MicroWordDecoder::Decode(0, 0).size());
+    const int border = fields->GetSize().y - fields->GetClientSize().y;
+    return heading->GetCharHeight() + 2 * kHeadingBorder
+        + wxRendererNative::Get().GetHeaderButtonHeight(fields) + rows * row.height + border
+        + (GetSize().y - GetClientSize().y);
 }
 
-void MicroinstructionPanel::OnRowsMotion(wxMouseEvent& event)
+wxString MicroinstructionPanel::CutTextAt(const wxPoint& point) const
 {
-    event.Skip();
-    const wxString text = CutTextAt(event.GetPosition());
-    if (text == rows->GetToolTipText())
-        return;
-    if (text.empty())
-        rows->UnsetToolTip();
-    else
-        rows->SetToolTip(text);
+    return ListCellTips::CutTextAt(*fields, point);
 }
 
 void MicroinstructionPanel::ShowEntry(long index)

@@ -42,6 +42,10 @@ public:
     // outside comments.
     static std::size_t StatementIndex(const std::string& lineText, int column);
 
+    // The height in which the panel shows a one-line heading and every field
+    // of a microinstruction.
+    int FullHeight();
+
     // The whole text of the cell at a point of the field list's rows
     // (in their own window's coordinates) when the cell cuts it; else empty.
     wxString CutTextAt(const wxPoint& point) const;
@@ -58,7 +62,6 @@ private:
     // What a cell needs to show text whole.
     int CellWidth(const wxString& text) const;
     void OnSize(wxSizeEvent& event);
-    void OnRowsMotion(wxMouseEvent& event);
 
     std::vector<ListingEntry> entries;
     State state = State::Checking;

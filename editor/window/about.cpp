@@ -1,6 +1,7 @@
 #include "window/about.h"
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -36,6 +37,8 @@
 namespace {
 
 const wxSize kDialogSize(383, 350);
+// The least room beside the link inside the credits box.
+const int kLinkMargin = 5;
 const char* const kGuidePage = "guide/index.html";
 
 // The built-in credits name roles rather than people, so they are
@@ -94,7 +97,7 @@ wxString DAbout::UserGuideAddress()
     return wxFileName::FileNameToURL(translated.IsOk() ? translated : english);
 }
 
-DAbout::DAbout(wxWindow* parent)
+DAbout::DAbout(wxWindow* parent, const wxString& address)
     : wxDialog(parent, wxID_ANY, _("About Kestrel"), wxDefaultPosition, kDialogSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
 {
@@ -114,13 +117,29 @@ DAbout::DAbout(wxWindow* parent)
     heading->SetFont(bold);
     credits->Add(heading, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
     AddPeople(credits, box, bold);
-    AddLink(credits, box);
+    wxHyperlinksCtrl* link = AddLink(credits, box, address);
     AddCredits(credits, box);
     top->Add(credits, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
 
     top->Add(new wxButton(this, wxID_OK, _("OK")), 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 10);
     SetSizer(top, true);
     SetAutoLayout(true);
+    Layout();
+    FitLink(link, box);
+}
+
+void DAbout::FitLink(wxHyperlinksCtrl* link, wxWindow* box)
+{
+    // An address longer than the box is (the guide's, deep in a folder, the
+    // Spanish one deeper still) is cut in the middle, so both its ends
+    // show; the tip and a click still have all of it.
+    const int room = box->GetClientSize().x - 2 * kLinkMargin;
+    const wxString address = link->GetLinkUrl();
+    if (room <= 0 || link->GetTextExtent(address).x <= room)
+        return;
+    wxClientDC dc(link);
+    dc.SetFont(link->GetFont());
+    link->SetLabelText(wxControl::Ellipsize(address, dc, wxELLIPSIZE_MIDDLE, room));
     Layout();
 }
 
@@ -149,11 +168,10 @@ void DAbout::AddPeople(wxSizer* credits, wxWindow* box, const wxFont& bold)
     credits->Add(row, 0, wxALIGN_CENTER_HORIZONTAL);
 }
 
-void DAbout::AddLink(wxSizer* credits, wxWindow* box)
+wxHyperlinksCtrl* DAbout::AddLink(wxSizer* credits, wxWindow* box, const wxString& address)
 {
     credits->Add(new wxStaticText(box, wxID_ANY, _("Website:")), 0,
                  wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-    const wxString address = WebsiteAddress();
     wxHyperlinksCtrl* link = new wxHyperlinksCtrl(box, wxID_ANY, address, wxDefaultPosition,
                                                   wxDefaultSize, wxALIGN_CENTRE);
     link->SetLinkUrl(address);
@@ -161,6 +179,7 @@ void DAbout::AddLink(wxSizer* credits, wxWindow* box)
     // The desktop's default browser first, then the one named in BROWSER.
     link->SetUseShellOpen(true);
     credits->Add(link, 0, wxALIGN_CENTER_HORIZONTAL);
+    return link;
 }
 
 void DAbout::AddCredits(wxSizer* credits, wxWindow* box)

@@ -4,11 +4,13 @@
 
 #include <wx/dialog.h>
 
+class wxHyperlinksCtrl;
 class wxSizer;
 
 class DAbout : public wxDialog {
 public:
-    explicit DAbout(wxWindow* parent);
+    // The link opens address; by default the project's page (see below).
+    explicit DAbout(wxWindow* parent, const wxString& address = WebsiteAddress());
 
     // The page the link opens: the configured address, or else the user
     // guide installed beside the program, so that the link works offline.
@@ -19,7 +21,8 @@ public:
 
 private:
     void AddPeople(wxSizer* credits, wxWindow* box, const wxFont& bold);
-    void AddLink(wxSizer* credits, wxWindow* box);
+    wxHyperlinksCtrl* AddLink(wxSizer* credits, wxWindow* box, const wxString& address);
+    void FitLink(wxHyperlinksCtrl* link, wxWindow* box);
     void AddCredits(wxSizer* credits, wxWindow* box);
 };
 

@@ -26,7 +26,7 @@ wxSize FrameGeometry::MinimumSize()
 
 wxSize FrameGeometry::DefaultSize()
 {
-    return Fit(wxRect(-1, -1, 1000, 760), WorkAreaFor(wxRect(-1, -1, -1, -1))).GetSize();
+    return Fit(wxRect(-1, -1, 1000, 860), WorkAreaFor(wxRect(-1, -1, -1, -1))).GetSize();
 }
 
 bool FrameGeometry::IsUsableSize(const wxSize& size)

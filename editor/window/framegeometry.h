@@ -11,8 +11,9 @@ public:
     // The smallest outer size in which the window can still be used.
     static wxSize MinimumSize();
 
-    // The outer size on first start: room for the text and, below it, the
-    // microinstruction panel; no larger than the primary display's work area.
+    // The outer size on first start: room for the text and, below it, every
+    // row of the microinstruction panel; no larger than the primary
+    // display's work area.
     static wxSize DefaultSize();
 
     // Whether a window of this outer size could have been used at all.

@@ -12,6 +12,8 @@ namespace {
 // manager before the window is left where it is.
 const long kSettleMs = 2500;
 const int kSettleAttempts = 6;
+// Answers closer together than this belong to one burst.
+const long kBurstMs = 40;
 }
 
 FramePlacement::FramePlacement(wxTopLevelWindow& frame) : frame(frame)
@@ -138,7 +140,14 @@ void FramePlacement::Follow()
             settling = false;
         } else {
             if (!matches) {
-                ++attempts;
+                // GTK and the window manager answer in bursts of passing
+                // states; a burst counts as one attempt, or a file loaded
+                // at start-up, which makes the burst longer, used them all
+                // up before the window manager had placed the window.
+                if (!pressClockRunning || pressClock.Time() > kBurstMs)
+                    ++attempts;
+                pressClock.Start();
+                pressClockRunning = true;
                 PlaceAt(normalRect);
             }
             return;
@@ -153,6 +162,7 @@ void FramePlacement::StartSettling()
     settling = true;
     attempts = 0;
     clockRunning = false;
+    pressClockRunning = false;
 }
 
 bool FramePlacement::Matches(const wxRect& rect) const

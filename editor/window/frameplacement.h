@@ -43,6 +43,9 @@ private:
     // normalRect is being pressed on the window manager.
     bool settling = false;
     int attempts = 0;
+    // When the stored geometry was last pressed on the window manager.
+    wxStopWatch pressClock;
+    bool pressClockRunning = false;
     wxStopWatch clock;
     bool clockRunning = false;
     bool wasMaximized = false;

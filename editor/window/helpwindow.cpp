@@ -1,5 +1,7 @@
 #include "window/helpwindow.h"
 
+#include <algorithm>
+
 #include <wx/config.h>
 #include <wx/display.h>
 #include <wx/filename.h>
@@ -9,6 +11,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/bookctrl.h>
+#include <wx/settings.h>
 #include <wx/splitter.h>
 #include <wx/treectrl.h>
 
@@ -23,6 +26,11 @@ namespace {
 const char* const kHelpBook = "kestrel.htb";
 const char* const kHelpSettings = "Kestrel-help.conf";
 const char* const kGeometryGroup = "HelpWindow";
+// Room after the widest chapter title, and the most of the window the
+// contents may take to show them whole.
+const int kContentsGap = 8;
+const int kMostContentsPercent = 45;
+const int kLeastPanePixels = 150;
 
 wxFileName BookFor(int language)
 {
@@ -97,6 +105,7 @@ void HelpWindow::Display(wxWindow* over)
     owner = over;
     Controller()->DisplayContents();
     ExpandChapters();
+    WidenContents();
 }
 
 void HelpWindow::Close()
@@ -191,4 +200,41 @@ void HelpWindow::ExpandChapters()
              page = tree->GetNextChild(book, pages))
             tree->Expand(page);
     }
+}
+
+void HelpWindow::WidenContents()
+{
+    wxHtmlHelpWindow* window = controller->GetHelpWindow();
+    wxTreeCtrl* tree = window ? window->GetTreeCtrl() : nullptr;
+    wxSplitterWindow* splitter = nullptr;
+    for (wxWindow* child : window ? window->GetChildren() : wxWindowList())
+        if (!splitter)
+            splitter = wxDynamicCast(child, wxSplitterWindow);
+    if (tree == nullptr || splitter == nullptr || !splitter->IsSplit())
+        return;
+    // The widest title as the tree lays it out, indentation included, and
+    // room for the scroll bar that a long book brings.
+    int right = 0;
+    for (wxTreeItemId item = tree->GetFirstVisibleItem(); item.IsOk();
+         item = tree->GetNextVisible(item)) {
+        wxRect rect;
+        if (tree->GetBoundingRect(item, rect, true))
+            right = std::max(right, tree->CalcUnscrolledPosition(rect.GetTopRight()).x);
+    }
+    const int wanted = right + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, tree) + kContentsGap;
+    const int missing = wanted - tree->GetClientSize().x;
+    // The page keeps the larger part of the window.
+    const int most = splitter->GetClientSize().x * kMostContentsPercent / 100;
+    const int sash = splitter->GetSashPosition();
+    // Never narrower than it was, nor while the window has no width yet.
+    if (missing > 0 && most > sash)
+        splitter->SetSashPosition(std::min(sash + missing, most));
+    // The window is never made so narrow that the page beside the wider
+    // contents is squeezed below its scroll bars.
+    wxWindow* top = wxGetTopLevelParent(window);
+    wxSize minimum = top->GetMinSize();
+    minimum.IncTo(wxSize(top->GetSize().x - splitter->GetClientSize().x + splitter->GetSashPosition()
+                             + splitter->GetSashSize() + kLeastPanePixels,
+                         -1));
+    top->SetMinSize(minimum);
 }

@@ -45,6 +45,8 @@ private:
     static void LayOutBeforeShowing(wxWindow* window);
     void SaveGeometry();
     void ExpandChapters();
+    // Moves the divider so that the contents show whole chapter titles.
+    void WidenContents();
 
     int language;
     wxHtmlHelpController* controller = nullptr;

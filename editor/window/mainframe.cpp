@@ -1,5 +1,11 @@
 #include "window/mainframe.h"
 
+#include <cerrno>
+
+#include <sys/stat.h>
+
+#include <gtk/gtk.h>
+
 #include <wx/config.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -22,6 +28,7 @@
 #include "runtime/fontwarmup.h"
 #include "window/framegeometry.h"
 #include "window/helpwindow.h"
+#include "window/instantaccept.h"
 #include "editing/gotolinedialog.h"
 #include "assemble/errorlist.h"
 #include "assemble/errornavigator.h"
@@ -54,6 +61,8 @@ namespace {
 const char kGeometryGroup[] = "MainFrame";
 // The smallest pane of a splitter, across or side by side.
 const int kMinPane = 120;
+// The text keeps at least this share of the height at the first start.
+const double kMaxFittedLowerShare = 0.6;
 }
 
 wxBEGIN_EVENT_TABLE(MainFrame, wxRebarFrame)
@@ -168,7 +177,17 @@ MainFrame::MainFrame(wxWindow* parent, HelpWindow& helpWindow, int interfaceLang
     // The sashes are placed by the panes' sizes, so the splitters need theirs first.
     PlaceChildren();
     clientPanel->Layout();
-    mainSplitter->SetSecondShare(paneSizes.lowerShare);
+    fitLowerPane = paneSizes.lowerShare < 0;
+    if (fitLowerPane) {
+        // Fitted to the size the window is first shown at; from then on the
+        // share holds like a stored one.
+        Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+            event.Skip();
+            if (fitLowerPane && event.GetActive())
+                CallAfter([this] { fitLowerPane = false; });
+        });
+    }
+    mainSplitter->SetSecondShare(fitLowerPane ? FittedLowerShare() : paneSizes.lowerShare);
     mainSplitter->SplitAtShare(editor, bottomSplitter, wxSPLIT_HORIZONTAL);
     ShowMicroinstructionPanel();
 
@@ -307,15 +326,19 @@ void MainFrame::CreateClientArea()
     mainSplitter = new ShareSplitter(clientPanel, wxID_ANY, "splitter");
     // Scroll bars squeezed below their own height make the toolkit complain.
     mainSplitter->SetMinimumPaneSize(kMinPane);
+    mainSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [this](wxSplitterEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() == mainSplitter)
+            fitLowerPane = false;
+    });
     editor = new Stc(mainSplitter, ID_EDITOR);
     SetupEditor(editor);
 
-    // The error list and the microinstruction panel share the lower pane.
-    bottomSplitter = new wxSplitterWindow(mainSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                          wxSP_LIVE_UPDATE, "bottomSplitter");
+    // The error list and the microinstruction panel share the lower pane's
+    // width by shares, so both stay readable at every size.
+    bottomSplitter = new ShareSplitter(mainSplitter, wxID_ANY, "bottomSplitter");
     bottomSplitter->SetMinimumPaneSize(kMinPane);
-    // The error list takes every change of the window's width.
-    bottomSplitter->SetSashGravity(1.0);
+    bottomSplitter->SetShareLimits(PaneSizes::kMinPanelShare, PaneSizes::kMaxPanelShare);
     microPanel = new MicroinstructionPanel(bottomSplitter, ID_MICROINSTRUCTION_PANEL);
     // The machine's state comes beside the error list once a program runs.
     errorSplitter = new wxSplitterWindow(bottomSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -394,6 +417,11 @@ void MainFrame::SetupEditor(Stc* stc)
     stc->MarkerDefine(ERROR_MARKER, wxSTC_MARK_BACKGROUND, wxColour(255, 255, 255),
                       wxColour(255, 255, 0));
     LineNumberMargin::Attach(*stc);
+    // Scroll bars of their own rather than GTK's overlay indicators, which
+    // fade in and out whenever the pointer moves over the text and make the
+    // control repaint at every frame for a second after it rests.
+    if (GTK_IS_SCROLLED_WINDOW(stc->GetHandle()))
+        gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(stc->GetHandle()), FALSE);
     // The title follows the save-point notifications; only checking while
     // typing needs to hear of changes, and only of text coming and going.
     // Loading turns even these off (see DocumentCodec::Load), since the
@@ -414,7 +442,7 @@ void MainFrame::SaveFramePosition(const wxString& group)
     placement.Save(*wxConfigBase::Get(), group);
     paneSizes.lowerShare = mainSplitter->GetSecondShare();
     if (IsMicroinstructionShown())
-        paneSizes.panelWidth = microPanel->GetSize().x;
+        paneSizes.panelShare = bottomSplitter->GetSecondShare();
     paneSizes.Write(*wxConfigBase::Get(), group);
 }
 
@@ -438,6 +466,8 @@ void MainFrame::PlaceChildren()
     bandContainer->SetSize(0, 0, client.x, bands, wxSIZE_AUTO);
     rebar->SetSize(0, 0, client.x, bands, wxSIZE_AUTO);
     clientPanel->SetSize(0, bands, client.x, client.y - bands, wxSIZE_AUTO);
+    if (fitLowerPane && mainSplitter->IsSplit())
+        mainSplitter->SetSecondShare(FittedLowerShare());
 }
 
 void MainFrame::OnIconize(wxIconizeEvent& event)
@@ -533,7 +563,10 @@ bool MainFrame::OpenDocument(const wxString& path)
 
 void MainFrame::OpenStartupFile(const wxString& path)
 {
-    if (wxFileName::Exists(path)) {
+    // Through links: a link to a file not made yet names the new document,
+    // and Save creates the file it points to.
+    struct stat info;
+    if (stat(path.fn_str(), &info) == 0 || errno != ENOENT) {
         // A file that cannot be read was reported; the document stays untitled.
         OpenDocument(path);
         return;
@@ -566,6 +599,7 @@ void MainFrame::OnOpen(wxCommandEvent&)
         return;
     wxFileDialog dialog(this, _("Open"), wxEmptyString, wxEmptyString, FileWildcard(),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    InstantAccept::Apply(dialog);
     if (dialog.ShowModal() == wxID_OK)
         OpenDocument(dialog.GetPath());
     // The keyboard goes back to the text, whatever the dialogs did with it.
@@ -667,6 +701,8 @@ void MainFrame::OnUpdateUI(wxUpdateUIEvent& event)
         UpdateStatusField(1, wxString::Format(_("Line %d, Column %d"), editor->GetCurrentLine(),
                                               editor->GetColumn(editor->GetCurrentPos())));
         UpdateStatusField(2, editor->GetOvertype() ? _("Overwrite") : _("Insert"));
+        if (StatusBarHasRoom())
+            FitNoteField();
         break;
     case wxID_SAVE: event.Enable(editor->GetModify()); break;
     case wxID_UNDO: event.Enable(editor->CanUndo()); break;
@@ -687,10 +723,38 @@ void MainFrame::SizeStatusFields()
     // At least as wide as ever, and wide enough for the longest text in
     // this language: a caret far down a very long file, and either mode.
     const wxString position = wxString::Format(_("Line %d, Column %d"), 9999999, 99999);
-    const int widths[] = {-1, StatusFieldWidth({position}, 140),
-                          StatusFieldWidth({_("Insert"), _("Overwrite")}, 100)
-                              + GetStatusBar()->GetSize().y};  // the size grip
+    positionFieldWidth = StatusFieldWidth({position}, 140);
+    modeFieldWidth = StatusFieldWidth({_("Insert"), _("Overwrite")}, 100)
+                     + GetStatusBar()->GetSize().y;  // the size grip
+    const int widths[] = {-1, positionFieldWidth, modeFieldWidth};
     SetStatusWidths(3, widths);
+}
+
+void MainFrame::FitNoteField()
+{
+    wxStatusBar* bar = GetStatusBar();
+    const wxString note = bar->GetStatusText(0);
+    const wxString texts = note + "\n" + bar->GetStatusText(1) + "\n" + bar->GetStatusText(2);
+    const int barWidth = bar->GetClientSize().x;
+    // Idle time comes often; most of the time nothing changed.
+    if (texts == fittedTexts && barWidth == fittedBarWidth)
+        return;
+    fittedTexts = texts;
+    fittedBarWidth = barWidth;
+    const int needed = note.empty() ? 0 : StatusFieldWidth({note}, 0);
+    int widths[] = {-1, positionFieldWidth, modeFieldWidth};
+    if (needed > barWidth - positionFieldWidth - modeFieldWidth) {
+        // The caret's place and the mode need no more than their texts now.
+        widths[1] = StatusFieldWidth({bar->GetStatusText(1)}, 0);
+        widths[2] = StatusFieldWidth({bar->GetStatusText(2)}, 0) + bar->GetSize().y;
+    }
+    if (bar->GetStatusWidth(1) != widths[1] || bar->GetStatusWidth(2) != widths[2])
+        SetStatusWidths(3, widths);
+    const bool cut = needed > barWidth - widths[1] - widths[2];
+    if (!cut)
+        bar->UnsetToolTip();
+    else if (bar->GetToolTipText() != note)
+        bar->SetToolTip(note);
 }
 
 int MainFrame::StatusFieldWidth(std::initializer_list<wxString> texts, int minimum) const
@@ -770,8 +834,8 @@ bool MainFrame::IsMicroinstructionShown() const
 void MainFrame::OnShowMicroinstruction(wxCommandEvent&)
 {
     if (IsMicroinstructionShown()) {
-        // Shown again at the width it had.
-        paneSizes.panelWidth = microPanel->GetSize().x;
+        // Shown again at the share it had.
+        paneSizes.panelShare = bottomSplitter->GetSecondShare();
         bottomSplitter->Unsplit(microPanel);
         return;
     }
@@ -781,11 +845,17 @@ void MainFrame::OnShowMicroinstruction(wxCommandEvent&)
 
 void MainFrame::ShowMicroinstructionPanel()
 {
-    // A negative position is the right pane's width with the sash; 0 halves
-    // the pane.
-    const int width = paneSizes.panelWidth;
-    bottomSplitter->SplitVertically(errorSplitter, microPanel,
-                                    width > 0 ? -(width + bottomSplitter->GetSashSize()) : 0);
+    bottomSplitter->SetSecondShare(paneSizes.panelShare);
+    bottomSplitter->SplitAtShare(errorSplitter, microPanel, wxSPLIT_VERTICAL);
+}
+
+double MainFrame::FittedLowerShare() const
+{
+    const int shared = mainSplitter->GetClientSize().y - mainSplitter->GetSashSize();
+    if (shared <= 0)
+        return PaneSizes::kDefaultLowerShare;
+    const double fitted = static_cast<double>(microPanel->FullHeight()) / shared;
+    return std::min(kMaxFittedLowerShare, std::max(PaneSizes::kDefaultLowerShare, fitted));
 }
 
 // --- Assembler, language, help -------------------------------------------------

@@ -128,11 +128,17 @@ private:
     static wxString FileWildcard();
     void UpdateStatusField(int field, const wxString& text);
     void SizeStatusFields();
+    // Gives the note in field 0 the room it needs from the other fields,
+    // and its whole text as the bar's tip where even that is too little.
+    void FitNoteField();
     bool StatusBarHasRoom() const;
     int StatusFieldWidth(std::initializer_list<wxString> texts, int minimum) const;
     // Hover help and going to labels, with the addresses of the latest check.
     void SetupNameHelp();
     bool IsMicroinstructionShown() const;
+    // The lower pane's share at the first start: room for every row of the
+    // microinstruction panel, without taking most of the text's.
+    double FittedLowerShare() const;
     void ShowMicroinstructionPanel();
 
     void OnOpen(wxCommandEvent& event);
@@ -178,7 +184,7 @@ private:
     // Remembers the encoding of the file on disk, so a save writes it back alike.
     DocumentCodec codec;
     ShareSplitter* mainSplitter = nullptr;
-    wxSplitterWindow* bottomSplitter = nullptr;
+    ShareSplitter* bottomSplitter = nullptr;
     // Decodes the microinstruction under the caret, from the latest check.
     MicroinstructionPanel* microPanel = nullptr;
     // The error list, and beside it the machine's state while a program runs.
@@ -189,6 +195,15 @@ private:
     bool assembling = false;
     FramePlacement placement;
     PaneSizes paneSizes;
+    // With no share stored, the lower pane fits the panel's rows until the
+    // window is first shown and active.
+    bool fitLowerPane = false;
+    // The widths of the caret and mode fields that hold their longest texts.
+    int positionFieldWidth = 0;
+    int modeFieldWidth = 0;
+    // The texts and bar width the fields were last fitted to.
+    wxString fittedTexts;
+    int fittedBarWidth = -1;
     std::unique_ptr<DiskChangeWatch> diskWatch;
     std::unique_ptr<StatusNote> searchNote;
     std::unique_ptr<FindReplace> findReplace;

@@ -1,5 +1,7 @@
 #include "window/panesizes.h"
 
+#include <algorithm>
+
 #include <wx/config.h>
 
 #include "window/sharesplitter.h"
@@ -10,17 +12,16 @@ void PaneSizes::Read(wxConfigBase& config, const wxString& group)
     double share = 0;
     if (config.Read("LowerPaneShare", &share))
         lowerShare = ShareSplitter::Clamp(share);
-    long width = 0;
-    if (config.Read("PanelWidth", &width) && width > 0 && width < 100000)
-        panelWidth = static_cast<int>(width);
+    if (config.Read("PanelShare", &share))
+        panelShare = std::min(kMaxPanelShare, std::max(kMinPanelShare, ShareSplitter::Clamp(share)));
     config.SetPath("..");
 }
 
 void PaneSizes::Write(wxConfigBase& config, const wxString& group) const
 {
     config.SetPath(group);
-    config.Write("LowerPaneShare", lowerShare);
-    if (panelWidth > 0)
-        config.Write("PanelWidth", static_cast<long>(panelWidth));
+    if (lowerShare > 0)
+        config.Write("LowerPaneShare", lowerShare);
+    config.Write("PanelShare", panelShare);
     config.SetPath("..");
 }

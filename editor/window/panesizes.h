@@ -1,6 +1,7 @@
 // The sizes the user gave the main window's lower panes, kept in a group of
-// the settings: the lower pane's share of the height and the width of the
-// microinstruction panel.
+// the settings: the lower pane's share of the height and the
+// microinstruction panel's share of the lower pane's width. Shares, so that
+// both panes grow and shrink with the window.
 #ifndef KESTREL_PANESIZES_H
 #define KESTREL_PANESIZES_H
 
@@ -9,12 +10,17 @@
 class wxConfigBase;
 
 struct PaneSizes {
-    // Enough for the heading and most of the panel's rows at the first start.
+    // The least the lower pane takes at the first start, when it is not
+    // fitted to the panel's rows.
     static constexpr double kDefaultLowerShare = 0.45;
+    static constexpr double kDefaultPanelShare = 0.5;
+    // Neither the error list nor the panel is ever narrower than this share.
+    static constexpr double kMinPanelShare = 0.3;
+    static constexpr double kMaxPanelShare = 0.7;
 
-    double lowerShare = kDefaultLowerShare;
-    // -1: none stored, the panel takes half of the lower pane.
-    int panelWidth = -1;
+    // -1 until one is stored: the lower pane is then fitted to the panel.
+    double lowerShare = -1;
+    double panelShare = kDefaultPanelShare;
 
     // Reads what is stored; missing or unusable values keep the defaults.
     void Read(wxConfigBase& config, const wxString& group);

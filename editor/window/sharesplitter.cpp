@@ -10,10 +10,11 @@ const double kMaxShare = 0.95;
 }
 
 ShareSplitter::ShareSplitter(wxWindow* parent, wxWindowID id, const wxString& name)
-    : wxSplitterWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE, name)
+    : wxSplitterWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE, name),
+      minShare(kMinShare),
+      maxShare(kMaxShare)
 {
     Bind(wxEVT_SIZE, &ShareSplitter::OnSize, this);
-    Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, &ShareSplitter::OnChanging, this);
 }
 
 double ShareSplitter::Clamp(double value)
@@ -23,24 +24,36 @@ double ShareSplitter::Clamp(double value)
     return std::min(kMaxShare, std::max(kMinShare, value));
 }
 
+double ShareSplitter::Limit(double value) const
+{
+    return std::min(maxShare, std::max(minShare, Clamp(value)));
+}
+
+void ShareSplitter::SetShareLimits(double minimum, double maximum)
+{
+    minShare = Clamp(minimum);
+    maxShare = std::max(minShare, Clamp(maximum));
+    SetSecondShare(share);
+}
+
 void ShareSplitter::SetSecondShare(double value)
 {
-    share = Clamp(value);
+    share = Limit(value);
     if (IsSplit() && Size() > 0)
         SetSashPosition(PositionForShare(Size()));
 }
 
 bool ShareSplitter::SplitAtShare(wxWindow* first, wxWindow* second, wxSplitMode mode)
 {
-    const int position = PositionForShare(Size());
+    const int position = PositionForShare(SizeAcross(mode));
     return mode == wxSPLIT_VERTICAL ? SplitVertically(first, second, position)
                                     : SplitHorizontally(first, second, position);
 }
 
-int ShareSplitter::Size() const
+int ShareSplitter::SizeAcross(wxSplitMode mode) const
 {
     const wxSize size = GetClientSize();
-    return GetSplitMode() == wxSPLIT_VERTICAL ? size.x : size.y;
+    return mode == wxSPLIT_VERTICAL ? size.x : size.y;
 }
 
 int ShareSplitter::PositionForShare(int size) const
@@ -58,14 +71,14 @@ void ShareSplitter::OnSize(wxSizeEvent& event)
     event.Skip();
 }
 
-void ShareSplitter::OnChanging(wxSplitterEvent& event)
+int ShareSplitter::OnSashPositionChanging(int newSashPosition)
 {
-    // Only the user's dragging asks before changing; resizes do not. The
-    // event also comes up from splitters inside the panes.
-    event.Skip();
-    if (event.GetEventObject() != this)
-        return;
+    // Only the user's dragging asks before changing; resizes do not.
+    const int position = wxSplitterWindow::OnSashPositionChanging(newSashPosition);
     const int size = Size() - GetSashSize();
-    if (event.GetSashPosition() >= 0 && size > 0)
-        share = Clamp(1.0 - static_cast<double>(event.GetSashPosition()) / size);
+    if (position < 0 || size <= 0)
+        return position;
+    share = Limit(1.0 - static_cast<double>(position) / size);
+    // Held within the limits while it is dragged, too.
+    return PositionForShare(Size());
 }

@@ -12,6 +12,8 @@ public:
     // The second pane's share of the size, from 0 to 1.
     double GetSecondShare() const { return share; }
     void SetSecondShare(double value);
+    // The shares the user may drag the sash to (at first 0.05 to 0.95).
+    void SetShareLimits(double minimum, double maximum);
 
     // Splits at the share, across (panes one above the other) or side by side.
     bool SplitAtShare(wxWindow* first, wxWindow* second, wxSplitMode mode);
@@ -20,12 +22,16 @@ public:
     static double Clamp(double value);
 
 private:
-    int Size() const;
+    double Limit(double value) const;
+    int Size() const { return SizeAcross(GetSplitMode()); }
+    int SizeAcross(wxSplitMode mode) const;
     int PositionForShare(int size) const;
     void OnSize(wxSizeEvent& event);
-    void OnChanging(wxSplitterEvent& event);
+    int OnSashPositionChanging(int newSashPosition) override;
 
     double share = 0.4;
+    double minShare;
+    double maxShare;
 };
 
 #endif

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -148,6 +149,29 @@ const Case kCases[] = {
     {"equals_after_constant_definition_spaced",
      "program\nequ abcdefghijklmnop r1;\nequ abcdefghijklmnop ira1  = r3;\nnop\nend\n",
      E(3, "Identificador definido por duplicado") + E(3, "parse error"), ""},
+
+    // What the first pass reports or stops at decides what the second pass
+    // may say: nothing of it before a syntax error; after a constant
+    // defined twice or a stray character, both passes' messages in turn.
+    {"second_pass_errors_before_a_syntax_error", "program\njump(nowhere);\nr1 = r64;\nnop nop\nend",
+     E(4, "parse error"), ""},
+    {"label_twice_before_a_syntax_error", "program\nL: jump(L);\nl: r1 = r99;\nnop nop end",
+     E(3, "Identificador declarado dos veces") + E(4, "parse error"), ""},
+    {"constant_twice_then_second_pass_errors",
+     "program\nequ abcdefghijklmnoX r1;\nequ abcdefghijklmnoY r2;\njump(nowhere)\nend",
+     E(3, "Identificador definido por duplicado") + E(2, "Identificador demasiado largo") +
+         E(3, "Identificador demasiado largo") + E(3, "Identificador definido por duplicado") +
+         E(4, "Identificador desconocido"),
+     "0000 4300009040000000\n"},
+    {"constant_twice_before_a_syntax_error",
+     "program\nequ abcdefghijklmnoX r1;\nequ abcdefghijklmnoY r2;\njump(nowhere);\nnop nop end",
+     E(3, "Identificador definido por duplicado") + E(5, "parse error"), ""},
+    {"stray_character_then_second_pass_errors", "program\nr1 = r64 #;\njump(nowhere)\nend",
+     E(2, kBadRegister) + E(2, kBadRegister) + E(3, "Identificador desconocido"),
+     "0000 4E0000B100400000\n0001 4300009040000000\n",
+     "Unrecognized character: (35) #\nUnrecognized character: (35) #\n"},
+    {"stray_character_before_a_syntax_error", "program\nr1 = r64 #;\nnop nop end", E(3, "parse error"), "",
+     "Unrecognized character: (35) #\n"},
 
     // Every keyword of the groups that share a token keeps its own code:
     // dyadic and unary functions, fields of the instruction register (also
@@ -471,6 +495,32 @@ TEST(TarnicCommandLine, OverlongTokenIsFatal)
                                               std::string(20000, ' ') + "end");
     EXPECT_EQ(comment.exitCode, 0);
     EXPECT_EQ(comment.mic, "0000 " + kNop + "\n");
+}
+
+// Far more output and messages than a buffer holds, and a syntax error on
+// the last line: the output is left empty, and only that error is shown;
+// without it, every message comes in order.
+TEST(TarnicLargeSources, ASyntaxErrorAtTheEndLeavesNothingOfTheRest)
+{
+    TarnicRun run;
+    const int count = 60000;
+    std::string body;
+    for (int i = 0; i < count; ++i)
+        body += "jump(nowhere);\n";
+    std::string expected;
+    for (int i = 0; i < count; ++i)
+        expected += E(i + 2, "Identificador desconocido");
+    const TarnicResult valid = run.Assemble("program\n" + body + "nop end\n", true);
+    EXPECT_EQ(valid.exitCode, 0);
+    EXPECT_EQ(valid.err, expected);
+    EXPECT_EQ(std::count(valid.mic.begin(), valid.mic.end(), '\n'), count + 1);
+    for (const std::string& end : {std::string("nop nop end\n"), std::string("nop # nop end\n")}) {
+        const TarnicResult broken = run.Assemble("program\n" + body + end, true);
+        EXPECT_EQ(broken.exitCode, 0);
+        EXPECT_EQ(broken.err, E(count + 2, "parse error"));
+        EXPECT_EQ(broken.mic, "");
+        EXPECT_EQ(broken.lst, run.Assemble("program nop nop end", true).lst);  // the header alone
+    }
 }
 
 // A source whose comment runs on across the scanner's reads (64 KiB each)

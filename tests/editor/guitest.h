@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <wx/gdicmn.h>
+#include <wx/image.h>
 #include <wx/string.h>
 #include <wx/toplevel.h>
 
@@ -35,6 +36,10 @@ std::string RunSteps(const std::vector<Step>& steps, int stepTimeoutMs = 3000);
 
 // A step condition that comes true ms milliseconds after it is first asked.
 std::function<bool()> After(int ms);
+
+// What the X server shows now in a rectangle of the screen. The toolkit's
+// screen context is no use for this: it goes on showing an old picture.
+wxImage ScreenImage(const wxRect& screenRect);
 
 // Centre of a window's client rectangle part, in screen coordinates.
 wxPoint ScreenCentre(wxWindow* window, const wxRect& clientRect);

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -19,6 +22,7 @@
 #include "logcapture.h"
 #include "window/mainframe.h"
 #include "editing/stc.h"
+#include "spanishlocale.h"
 #include "testdialogs.h"
 
 namespace {
@@ -214,6 +218,40 @@ TEST_F(StartupFileTest, MissingFileNamesANewDocumentThatSaveCreates)
     ASSERT_TRUE(WaitFor([&] { return wxFileName::FileExists(path); }));
     EXPECT_EQ("halt", ReadBytes(path));
     EXPECT_EQ("Kestrel - [" + path + "]", frame->GetTitle());
+}
+
+// A link whose file is not made yet is a name like any other that does not
+// exist: the document takes it, and Save writes the file through the link.
+TEST_F(StartupFileTest, DanglingLinkNamesANewDocumentThatSaveCreatesThroughIt)
+{
+    for (const bool spanish : {false, true}) {
+        SCOPED_TRACE(spanish ? "Spanish" : "English");
+        std::unique_ptr<SpanishLocale> locale;
+        if (spanish) {
+            CloseMainFrame(frame);
+            locale = std::make_unique<SpanishLocale>();
+            frame = OpenMainFrame();
+        }
+        const wxString name = spanish ? "/enlace.src" : "/link.src";
+        const wxString link = folder + name, target = folder + "/target" + name.Mid(1);
+        ASSERT_EQ(0, symlink(target.fn_str(), link.fn_str()));
+        LogCapture log;
+        frame->OpenStartupFile(link);
+        EXPECT_TRUE(log.errors.empty()) << (log.errors.empty() ? wxString() : log.errors.front());
+        EXPECT_EQ(link, frame->GetFileName());
+        EXPECT_EQ("Kestrel - [" + link + "]", frame->GetTitle());
+
+        ASSERT_TRUE(WaitFor([&] { return frame->GetEditor()->HasFocus(); }));
+        sim.Text("halt");
+        PumpEvents(100);
+        sim.Char('S', wxMOD_CONTROL);
+        ASSERT_TRUE(WaitFor([&] { return wxFileName::FileExists(target); }));
+        EXPECT_EQ("halt", ReadBytes(target));
+        struct stat info;
+        ASSERT_EQ(0, lstat(link.fn_str(), &info));
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";
+        EXPECT_EQ("Kestrel - [" + link + "]", frame->GetTitle());
+    }
 }
 
 TEST_F(StartupFileTest, UnreadableFileIsReportedAndTheDocumentStaysUntitled)

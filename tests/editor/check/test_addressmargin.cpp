@@ -4,6 +4,8 @@
 // and the addresses that the checking hands to other features.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -15,6 +17,8 @@
 #include "window/mainframe.h"
 #include "check/microinstructionpanel.h"
 #include "editing/stc.h"
+#include "check/checkdecorator.h"
+#include "spanishlocale.h"
 
 namespace {
 
@@ -84,12 +88,26 @@ protected:
         return true;
     }
 
-    bool NoAddresses() const
+    bool NoAddresses(int fromLine = 0) const
     {
-        for (int line = 0; line < editor()->GetLineCount(); ++line)
+        for (int line = fromLine; line < editor()->GetLineCount(); ++line)
             if (checking().AddressAtLine(line) != -1)
                 return false;
         return true;
+    }
+
+    // No text and no address from a line on; the lines above as in kProgram.
+    bool ForgottenFrom(int line) const
+    {
+        const std::vector<wxString> texts = MarginTexts();
+        for (int l = 0; l < static_cast<int>(texts.size()); ++l) {
+            const bool kept = l < line && l < static_cast<int>(std::size(kExpected));
+            if (texts[l] != (kept ? kExpected[l].margin : ""))
+                return false;
+            if (kept && checking().AddressAtLine(l) != kExpected[l].address)
+                return false;
+        }
+        return NoAddresses(line);
     }
 
     void ExpectProgramAddresses(int linesBefore = 0)
@@ -123,7 +141,7 @@ TEST_F(AddressMarginTest, ShowsEachStatementsAddressOnTheLineWhereItStarts)
     ExpectProgramAddresses();
     EXPECT_GT(editor()->GetMarginWidth(AddressMargin::MARGIN), 0);
     // Clear of the line numbers and the check's marks.
-    EXPECT_EQ(editor()->GetMarginType(AddressMargin::MARGIN), wxSTC_MARGIN_TEXT);
+    EXPECT_EQ(editor()->GetMarginType(AddressMargin::MARGIN), wxSTC_MARGIN_RTEXT);
     EXPECT_EQ(editor()->GetMarginMask(AddressMargin::MARGIN), 0);
     EXPECT_EQ(editor()->GetMarginType(0), wxSTC_MARGIN_NUMBER);
     EXPECT_EQ(AddressMargin::Format(0xABC), "0ABC");
@@ -157,10 +175,41 @@ TEST_F(AddressMarginTest, EmptiesAsSoonAsLinesMoveAndFollowsThemAfterTheNextChec
     EXPECT_TRUE(MarginEmpty());
     ASSERT_TRUE(WaitFor([&] { return PanelState() == MicroinstructionPanel::State::Ready; }, 5000));
     ExpectProgramAddresses();
+    // Lines added at the end leave the addresses above them alone.
     editor()->GotoPos(editor()->GetLength());
     wxUIActionSimulator().Char(WXK_RETURN);
-    ASSERT_TRUE(WaitFor([&] { return MarginEmpty(); }));
-    EXPECT_TRUE(NoAddresses());
+    ASSERT_TRUE(WaitFor([&] { return editor()->GetLineCount() == int(std::size(kExpected)) + 1; }));
+    EXPECT_TRUE(ForgottenFrom(int(std::size(kExpected)) - 1));
+    EXPECT_EQ(PanelState(), MicroinstructionPanel::State::Checking);
+}
+
+// Typed into an empty line, a statement moves every address after it
+// before any line is added: they go at the first key, those above stay.
+TEST_F(AddressMarginTest, StatementTypedIntoAnEmptyLineTakesTheAddressesBelowAwayAtOnce)
+{
+    std::string program = kProgram;
+    // An empty line between "start: r1 = r2;" and the statement below.
+    program.insert(program.find("r3 = r3"), "\n");
+    CheckedText(program.c_str());
+    const int empty = 3;
+    ASSERT_EQ(editor()->GetLine(empty), "\n");
+    ASSERT_EQ(editor()->MarginGetText(empty + 1), "0011");
+    editor()->GotoPos(editor()->PositionFromLine(empty));
+    wxUIActionSimulator().Char('n');
+    ASSERT_TRUE(WaitFor([&] { return editor()->GetLine(empty) == "n\n"; }));
+    for (int line = 0; line < empty; ++line)
+        EXPECT_EQ(editor()->MarginGetText(line), kExpected[line].margin) << line;
+    EXPECT_EQ(checking().AddressAtLine(2), 0x10);
+    EXPECT_TRUE(NoAddresses(empty));
+    for (int line = empty; line < editor()->GetLineCount(); ++line)
+        EXPECT_EQ(editor()->MarginGetText(line), "") << line;
+    EXPECT_EQ(PanelState(), MicroinstructionPanel::State::Checking);
+
+    wxUIActionSimulator().Text("op;");
+    ASSERT_TRUE(WaitFor([&] { return PanelState() == MicroinstructionPanel::State::Ready; }, 5000));
+    EXPECT_EQ(editor()->MarginGetText(empty), "0011");
+    EXPECT_EQ(editor()->MarginGetText(empty + 1), "0012");
+    EXPECT_EQ(checking().AddressAtLine(empty + 1), 0x12);
 }
 
 TEST_F(AddressMarginTest, LongProgramShowsTheLinesOnScreenWhereverItScrollsAndNothingStale)
@@ -192,15 +241,21 @@ TEST_F(AddressMarginTest, LongProgramShowsTheLinesOnScreenWhereverItScrollsAndNo
     EXPECT_GT(onScreen().first, 300);
     EXPECT_EQ(checking().AddressAtLine(10), 9) << "also off the screen";
 
-    // A line added far down leaves no address anywhere, not even off the
-    // screen, until the next check.
-    editor()->GotoPos(editor()->PositionFromLine(statements - 5));
+    // A line added far down leaves no address below it, not even off the
+    // screen, until the next check; those above it hold.
+    const int added = statements - 5;
+    editor()->GotoPos(editor()->PositionFromLine(added));
     wxUIActionSimulator().Char(WXK_RETURN);
     ASSERT_TRUE(WaitFor([&] { return editor()->GetLineCount() == statements + 4; }));
-    EXPECT_TRUE(MarginEmpty());
+    EXPECT_TRUE(NoAddresses(added));
+    for (int line = added; line < editor()->GetLineCount(); ++line)
+        EXPECT_EQ(editor()->MarginGetText(line), "") << line;
+    EXPECT_EQ(editor()->MarginGetText(added - 1), AddressMargin::Format(added - 2));
     editor()->ScrollToLine(0);
     PumpEvents(50);
-    EXPECT_TRUE(MarginEmpty());
+    EXPECT_TRUE(screenShowsItsAddresses());
+    EXPECT_EQ(checking().AddressAtLine(10), 9);
+    EXPECT_TRUE(NoAddresses(added));
     ASSERT_TRUE(WaitFor([&] { return PanelState() == MicroinstructionPanel::State::Ready; }, 5000));
     EXPECT_TRUE(WaitFor(screenShowsItsAddresses));
 }
@@ -241,6 +296,64 @@ TEST_F(AddressMarginTest, StaysEmptyWhileTheSecondPassDoesNotRun)
     wxUIActionSimulator().Char(WXK_BACK);
     ASSERT_TRUE(WaitFor([&] { return PanelState() == MicroinstructionPanel::State::Ready; }, 5000));
     ExpectProgramAddresses();
+}
+
+// On the screen, the check's mark, the address digits and the text each
+// keep clear of the next.
+TEST_F(AddressMarginTest, DigitsKeepAGapFromTheErrorMarkAndFromTheText)
+{
+    for (const bool spanish : {false, true}) {
+        SCOPED_TRACE(spanish ? "Spanish" : "English");
+        std::unique_ptr<SpanishLocale> locale;
+        if (spanish) {
+            CloseMainFrame(frame);
+            locale = std::make_unique<SpanishLocale>();
+            frame = OpenMainFrame();
+            frame->SetAssemblerProgram(TARNIC_PATH);
+        }
+        const int line = 2;
+        CheckedText("program p\nnop;\nr1 = r64;\nhalt\nend\n");
+        ASSERT_TRUE(WaitFor([&] {
+            return editor()->MarkerGet(line) & (1 << CheckDecorator::ERROR_MARK); }));
+        ASSERT_EQ(editor()->MarginGetText(line), "0001");
+        editor()->Refresh();
+        editor()->Update();
+        PumpEvents(100);
+
+        // One row of pixels through the middle of the line, from the mark's
+        // margin to a little into the text.
+        const int left = editor()->GetMarginWidth(0);
+        const int right = left + editor()->GetMarginWidth(1) + editor()->GetMarginWidth(2) + 40;
+        const int y = editor()->PointFromPosition(editor()->PositionFromLine(line)).y
+                      + editor()->TextHeight(line) / 2;
+        int lastRed = -1, firstDigit = -1, lastDigit = -1, firstText = -1;
+        const int textStart = editor()->PointFromPosition(editor()->PositionFromLine(line)).x;
+        const wxImage strip =
+            ScreenImage(wxRect(editor()->ClientToScreen(wxPoint(left, y - 3)), wxSize(right - left, 7)));
+        for (int x = left; x < right; ++x) {
+            for (int dy = 0; dy < strip.GetHeight(); ++dy) {
+                const int r = strip.GetRed(x - left, dy), g = strip.GetGreen(x - left, dy),
+                          b = strip.GetBlue(x - left, dy);
+                const bool red = r > 150 && g < 110 && b < 110;
+                const bool ink = r < 120 && g < 120 && b < 120;
+                if (red && x < textStart)
+                    lastRed = x;
+                if (ink && x < textStart && x >= left + editor()->GetMarginWidth(1)) {
+                    firstDigit = firstDigit < 0 ? x : firstDigit;
+                    lastDigit = x;
+                }
+                if (ink && x >= textStart && firstText < 0)
+                    firstText = x;
+            }
+        }
+        ASSERT_GT(lastRed, 0) << "no mark drawn";
+        ASSERT_GT(firstDigit, 0) << "no digits drawn";
+        ASSERT_GT(firstText, 0) << "no text drawn";
+        EXPECT_GE(firstDigit - lastRed, 4) << "mark ends at " << lastRed << ", digits start at "
+                                           << firstDigit;
+        EXPECT_GE(firstText - lastDigit, 4) << "digits end at " << lastDigit << ", text starts at "
+                                            << firstText;
+    }
 }
 
 TEST_F(AddressMarginTest, LabelDefinedTwiceStillGetsItsAddresses)

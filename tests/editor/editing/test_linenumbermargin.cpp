@@ -3,8 +3,6 @@
 // background stays visible beside it.
 #include <gtest/gtest.h>
 
-#include <wx/dcscreen.h>
-#include <wx/dcmemory.h>
 
 #include "guitest.h"
 #include "editing/linenumbermargin.h"
@@ -44,11 +42,8 @@ protected:
 
     wxColour PixelAt(const wxPoint& client)
     {
-        const wxPoint screen = editor->ClientToScreen(client);
-        wxScreenDC screenDc;
-        wxColour colour;
-        screenDc.GetPixel(screen, &colour);
-        return colour;
+        const wxImage pixel = ScreenImage(wxRect(editor->ClientToScreen(client), wxSize(1, 1)));
+        return wxColour(pixel.GetRed(0, 0), pixel.GetGreen(0, 0), pixel.GetBlue(0, 0));
     }
 
     MainFrame* frame = nullptr;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 
 #include <wx/button.h>
 #include <wx/html/helpctrl.h>
@@ -198,8 +199,43 @@ TEST(AboutBox, LinksToTheWebsiteOrElseTheUserGuideBesideTheProgram)
     wxHyperlinksCtrl* link = Find<wxHyperlinksCtrl>(&about);
     ASSERT_NE(nullptr, link);
     EXPECT_EQ(DAbout::WebsiteAddress(), link->GetLinkUrl());
-    EXPECT_EQ(DAbout::WebsiteAddress(), link->GetLabelText());
+    EXPECT_EQ(DAbout::WebsiteAddress(), link->GetToolTipText());
+    EXPECT_EQ(DAbout::WebsiteAddress(), link->GetLabelText()) << "short enough to show whole";
     EXPECT_TRUE(link->HasFlag(wxALIGN_CENTRE_HORIZONTAL));
+}
+
+// The guide's address is as long as the folder it is installed in, the
+// Spanish one longer, and the box does not grow: the link shows both ends of
+// the address, cut in the middle.
+TEST(AboutBox, TheLinkFitsTheBoxInEitherLanguage)
+{
+    for (const bool spanish : {false, true}) {
+        SCOPED_TRACE(spanish ? "Spanish" : "English");
+        std::unique_ptr<SpanishLocale> locale;
+        if (spanish)
+            locale = std::make_unique<SpanishLocale>();
+        const wxString address = "file:///home/estudiante/asignaturas/arquitectura/kestrel-1.0"
+                                 "/build/bin/guide/" + wxString(spanish ? "es/" : "") + "index.html";
+        DAbout about(nullptr, address);
+        about.Show();
+        PumpEvents(200);
+        wxHyperlinksCtrl* link = Find<wxHyperlinksCtrl>(&about);
+        ASSERT_NE(nullptr, link);
+        const wxString shown = link->GetLabelText();
+        const wxRect box = link->GetParent()->GetScreenRect();
+        EXPECT_TRUE(box.Contains(link->GetScreenRect())) << shown << " is cut off";
+        EXPECT_LE(link->GetTextExtent(shown).x, link->GetSize().x) << shown;
+        EXPECT_TRUE(shown.StartsWith("file:///home/")) << shown;
+        EXPECT_TRUE(shown.EndsWith("index.html")) << shown;
+        ASSERT_NE(address, shown) << "too long for the box";
+        const size_t cut = shown.find("...");
+        ASSERT_NE(wxString::npos, cut) << shown;
+        EXPECT_TRUE(address.StartsWith(shown.Left(cut))) << shown;
+        EXPECT_TRUE(address.EndsWith(shown.Mid(cut + 3))) << shown;
+        EXPECT_GT(shown.length(), 30u) << shown;
+        EXPECT_EQ(address, link->GetLinkUrl());
+        EXPECT_EQ(address, link->GetToolTipText());
+    }
 }
 
 TEST(AboutBox, LinksToTheUserGuideInTheInterfaceLanguage)

@@ -145,6 +145,45 @@ TEST(FramePlacementProcess, AFirstStartOpensCentredAndWhollyOnTheScreen)
     wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
 }
 
+// A file named on the command line is loaded while the window manager is
+// still placing the window, which made GTK pass through more states on the
+// way; pressing the stored place at each one used up every attempt before
+// the window manager had placed the window, and it stayed in the corner.
+TEST(FramePlacementProcess, AFileOnTheCommandLineOpensAtTheStoredPositionToo)
+{
+    const wxString home = MakeTempFolder("kestrel-place-file");
+    ASSERT_TRUE(wxDirExists(home));
+    const std::string source = (home + "/prog.src").ToStdString();
+    WriteBytes(source, "program p\nnop\nend\n");
+    const wxRect stored(200, 150, 640, 480);
+    for (const char* language : {"", "lang=735\n"}) {
+        SCOPED_TRACE(*language ? "Spanish" : "English");
+        wxRect placed[2];
+        for (int withFile = 0; withFile < 2; ++withFile) {
+            std::ofstream(home + "/Kestrel.conf")
+                << language << "[MainFrame]\nIsMaximized=0\nIsIconized=0\nPosX=" << stored.x
+                << "\nPosY=" << stored.y << "\nSizeW=" << stored.width << "\nSizeH="
+                << stored.height << "\n";
+            KestrelProcess kestrel(home.ToStdString(),
+                                   withFile ? std::vector<std::string>{source}
+                                            : std::vector<std::string>{});
+            const unsigned long window = kestrel.WaitForMainWindow();
+            ASSERT_NE(0u, window);
+            if (withFile) {
+                EXPECT_TRUE(kestrel.ShowsWindow("prog.src"));
+            }
+            // Past the window manager's placement and every press.
+            PumpEvents(1500);
+            placed[withFile] = kestrel.Geometry(window);
+        }
+        EXPECT_EQ(placed[0], placed[1]) << "without a file " << Describe(placed[0])
+                                        << ", with one " << Describe(placed[1]);
+        // The client area lies inside the stored outer geometry, below the title bar.
+        EXPECT_TRUE(stored.Contains(placed[1])) << Describe(placed[1]);
+    }
+    wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
+}
+
 // Only the toolkit's first window in a process shows this, so it takes a
 // program of its own.
 TEST(FramePlacementProcess, UnmaximisingAWindowFirstShownMaximisedGivesItAUsableSize)

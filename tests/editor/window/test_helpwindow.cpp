@@ -106,6 +106,41 @@ TEST_F(HelpWindowTest, OpensCentredOnTheMainWindowWithTheChaptersListed)
     EXPECT_TRUE(tree->IsVisible(tree->GetFirstChild(first, cookie)));
 }
 
+// At the window's first size, in either language: every chapter title in
+// the contents is whole, and the guide's pictures fit beside them.
+TEST_F(HelpWindowTest, ChapterTitlesShowWholeAndPicturesFitThePage)
+{
+    for (const int language : {int(wxLANGUAGE_ENGLISH), int(wxLANGUAGE_SPANISH)}) {
+        SCOPED_TRACE(language == wxLANGUAGE_SPANISH ? "Spanish" : "English");
+        wxGetApp().LoadHelpBook(language);
+        wxHtmlHelpFrame* help = OpenHelp();
+        ASSERT_NE(nullptr, help);
+        ASSERT_TRUE(SettlesAt(help, HelpWindow::DefaultRect(placed)));
+        PumpEvents(200);
+        wxTreeCtrl* tree = help->GetHelpWindow()->GetTreeCtrl();
+        int titles = 0;
+        for (wxTreeItemId item = tree->GetFirstVisibleItem(); item.IsOk();
+             item = tree->GetNextVisible(item)) {
+            wxRect rect;
+            ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
+            EXPECT_LE(rect.GetRight(), tree->GetClientSize().x) << tree->GetItemText(item);
+            ++titles;
+        }
+        EXPECT_GT(titles, 8);
+        wxHtmlWindow* page = help->GetHelpWindow()->GetHtmlWindow();
+        for (const char* name : {"assist.html", "checking.html"}) {
+            wxGetApp().GetHelpController()->Display(name);
+            ASSERT_TRUE(WaitFor([&] { return page->GetOpenedPage().EndsWith(name); }));
+            PumpEvents(100);
+            EXPECT_LE(page->GetVirtualSize().x, page->GetClientSize().x)
+                << name << " is wider than its pane";
+        }
+        wxGetApp().GetHelp().Close();
+        PumpEvents(100);
+    }
+    wxGetApp().LoadHelpBook(wxGetApp().GetLanguage());
+}
+
 TEST_F(HelpWindowTest, GeometryIsKeptInItsOwnFileAndFittedToTheScreen)
 {
     wxHtmlHelpFrame* help = OpenHelp();

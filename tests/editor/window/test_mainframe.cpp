@@ -17,6 +17,7 @@
 #include <string>
 
 #include <wx/config.h>
+#include <wx/display.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
@@ -40,6 +41,8 @@
 #include "window/mainframe.h"
 #include "check/microinstructionpanel.h"
 #include "bands/rebar.h"
+#include "window/framegeometry.h"
+#include "window/panesizes.h"
 #include "spanishlocale.h"
 #include "editing/stc.h"
 
@@ -130,6 +133,13 @@ protected:
         return static_cast<wxSplitterWindow*>(panel()->GetParent());
     }
     MicroinstructionPanel* panel() const { return frame->GetMicroinstructionPanel(); }
+
+    // The panel's part of the lower pane's width.
+    double PanelShare() const
+    {
+        const int shared = Lower()->GetClientSize().x - Lower()->GetSashSize();
+        return double(panel()->GetSize().x) / shared;
+    }
 
     // The lower pane's part of the height the panes share.
     double LowerShare() const
@@ -482,23 +492,20 @@ TEST_F(MainWindowLayout, LowerPaneKeepsItsShareAtEverySizeAndADraggedShareIsReme
 {
     Open();
     const double tolerance = 2.0 / Splitter()->GetClientSize().y;
-    EXPECT_TRUE(Near(LowerShare(), PaneSizes::kDefaultLowerShare, tolerance));
-    // At the first start the panel shows most of its rows.
-    EXPECT_GE(Lower()->GetSize().y, 250);
 
-    // The divider dragged up by 80 pixels: the new share holds as the window
-    // shrinks and when it is maximised.
+    // The divider dragged down by 80 pixels: the new share holds as the
+    // window shrinks and when it is maximised.
     const wxRect placed(40, 40, 900, 700);
     frame->SetSize(placed);
     ASSERT_TRUE(WaitFor([&] { return frame->GetRect() == placed; }, 5000));
     PumpEvents(200);
     const int before = Lower()->GetSize().y;
-    DragSash(Splitter(), wxPoint(0, -80));
-    EXPECT_TRUE(WaitFor([&] { return std::abs(Lower()->GetSize().y - (before + 80)) <= 2; }))
+    DragSash(Splitter(), wxPoint(0, 80));
+    EXPECT_TRUE(WaitFor([&] { return std::abs(Lower()->GetSize().y - (before - 80)) <= 2; }))
         << Lower()->GetSize().y;
     const double dragged = LowerShare();
     frame->SetSize(placed.x, placed.y, placed.width, placed.height - 120);
-    ASSERT_TRUE(WaitFor([&] { return Lower()->GetSize().y < before + 80 - 30; }))
+    ASSERT_TRUE(WaitFor([&] { return Lower()->GetSize().y < before - 80 - 30; }))
         << frame->GetSize().y << ": " << Lower()->GetSize().y;
     EXPECT_TRUE(Near(LowerShare(), dragged, tolerance));
     const int normal = Lower()->GetSize().y;
@@ -508,26 +515,125 @@ TEST_F(MainWindowLayout, LowerPaneKeepsItsShareAtEverySizeAndADraggedShareIsReme
     PumpEvents(100);
     EXPECT_TRUE(Near(LowerShare(), dragged, tolerance)) << LowerShare();
 
-    // The panel's width, dragged too, and both kept for the next start.
+    // The panel's share of the width, dragged too, and both kept for the
+    // next start.
     const int panelBefore = panel()->GetSize().x;
     DragSash(Lower(), wxPoint(-60, 0));
     ASSERT_TRUE(WaitFor([&] { return std::abs(panel()->GetSize().x - (panelBefore + 60)) <= 2; }))
         << panel()->GetSize().x;
-    const int panelWidth = panel()->GetSize().x;
+    const double widthTolerance = 2.0 / Lower()->GetClientSize().x;
+    const double panelShare = PanelShare();
     CloseByUser();
     EXPECT_TRUE(
         Near(wxConfigBase::Get()->ReadDouble("MainFrame/LowerPaneShare", -1), dragged, tolerance));
-    EXPECT_EQ(wxConfigBase::Get()->ReadLong("MainFrame/PanelWidth", -1), panelWidth);
+    EXPECT_TRUE(Near(wxConfigBase::Get()->ReadDouble("MainFrame/PanelShare", -1), panelShare,
+                     widthTolerance));
 
     Open();
     EXPECT_TRUE(WaitFor([&] { return Near(LowerShare(), dragged, tolerance); })) << LowerShare();
-    EXPECT_EQ(panel()->GetSize().x, panelWidth);
+    EXPECT_TRUE(Near(PanelShare(), panelShare, 2.0 / Lower()->GetClientSize().x));
+    const int panelWidth = panel()->GetSize().x;
     // Hidden and shown again, at the same width.
     for (int i = 0; i < 2; ++i) {
         wxCommandEvent toggle(wxEVT_MENU, ID_MICROINSTRUCTION);
         frame->ProcessWindowEvent(toggle);
     }
     EXPECT_EQ(panel()->GetSize().x, panelWidth);
+}
+
+// Shares, not pixels: a panel made wide in a large window left the error
+// list a sliver at 640x480, and a maximised window did not widen it.
+TEST_F(MainWindowLayout, ErrorListAndPanelShareTheWidthAtEverySize)
+{
+    InEachLanguage([&](bool) {
+        const wxRect area = wxDisplay().GetClientArea();
+        frame->SetSize(wxRect(area.x + 20, area.y + 20, 1000, 700));
+        ASSERT_TRUE(WaitFor([&] { return frame->GetSize() == wxSize(1000, 700); }, 5000));
+        PumpEvents(100);
+        // As wide as the user may make it.
+        DragSash(Lower(), wxPoint(-Lower()->GetClientSize().x, 0));
+        const double share = PanelShare();
+        EXPECT_TRUE(Near(share, PaneSizes::kMaxPanelShare, 0.01));
+        auto bothReadable = [&] {
+            const int width = Lower()->GetClientSize().x;
+            return Near(PanelShare(), share, 3.0 / width)
+                && frame->GetErrorList()->GetSize().x >= PaneSizes::kMinPanelShare * width - 3;
+        };
+        for (const wxSize size : {wxSize(640, 480), wxSize(1000, 700)}) {
+            frame->SetSize(wxRect(wxPoint(area.x + 20, area.y + 20), size));
+            EXPECT_TRUE(WaitFor([&] { return frame->GetSize() == size && bothReadable(); }, 5000))
+                << size.x << "x" << size.y << ": panel " << panel()->GetSize().x << " of "
+                << Lower()->GetClientSize().x;
+        }
+        const int normalPanel = panel()->GetSize().x;
+        frame->Maximize(true);
+        EXPECT_TRUE(WaitFor([&] {
+            return frame->IsMaximized() && panel()->GetSize().x > normalPanel + 100 && bothReadable();
+        }, 5000)) << "maximised: panel " << panel()->GetSize().x << " of "
+                  << Lower()->GetClientSize().x;
+        frame->Maximize(false);
+        PumpEvents(200);
+    });
+}
+
+TEST_F(MainWindowLayout, CutErrorMessageShowsWholeInATipAtEverySize)
+{
+    InEachLanguage([&](bool) {
+        ErrorList* list = frame->GetErrorList();
+        const wxString message = wxString::FromUTF8(
+            "Combinación de operandos incorrecta, el bus de la ALU no llega al registro destino "
+            "por ningún puerto de los dos");
+        wxArrayString lines;
+        lines.push_back("error:7:" + message);
+        list->ShowErrors(lines, 0);
+        const wxRect area = wxDisplay().GetClientArea();
+        for (const bool maximised : {false, true}) {
+            if (maximised) {
+                frame->Maximize(true);
+                ASSERT_TRUE(WaitFor([&] { return frame->IsMaximized(); }, 5000));
+            } else {
+                frame->SetSize(wxRect(area.x + 20, area.y + 20, 640, 480));
+                ASSERT_TRUE(WaitFor([&] { return frame->GetSize() == wxSize(640, 480); }, 5000));
+            }
+            PumpEvents(200);
+            // The message column takes the rest of the list's width.
+            EXPECT_NEAR(list->GetColumnWidth(0) + list->GetColumnWidth(1),
+                        list->GetClientSize().x, 1);
+            wxRect cell;
+            ASSERT_TRUE(list->GetSubItemRect(0, 1, cell));
+            wxWindow* rows = list->GetTargetWindow();
+            const bool cut = list->GetTextExtent(message).x > list->GetColumnWidth(1);
+            sim.MouseMove(list->ClientToScreen(cell.GetPosition() + wxPoint(20, cell.height / 2)));
+            EXPECT_TRUE(WaitFor([&] { return rows->GetToolTipText() == (cut ? message : ""); }))
+                << "maximised " << maximised << ": " << rows->GetToolTipText() ;
+            // The line number fits: no tip.
+            sim.MouseMove(list->ClientToScreen(wxPoint(5, cell.y + cell.height / 2)));
+            EXPECT_TRUE(WaitFor([&] { return rows->GetToolTipText().empty(); }));
+            if (!maximised) {
+                EXPECT_TRUE(cut) << "at 640x480";
+            }
+        }
+        frame->Maximize(false);
+        PumpEvents(200);
+    });
+}
+
+// At the first start the lower pane holds the panel's heading and all of
+// its rows, whatever the language, and the text keeps the larger part.
+TEST_F(MainWindowLayout, FirstStartShowsEveryRowOfThePanel)
+{
+    InEachLanguage([&](bool) {
+        ShowProgram("program p\nr1 = r1 + 0, lsr\nend\n");
+        PumpEvents(100);
+        wxListCtrl* fields = panel()->GetFieldList();
+        ASSERT_EQ(fields->GetItemCount(), 15);
+        EXPECT_GE(fields->GetCountPerPage(), 15);
+        wxRect last;
+        ASSERT_TRUE(fields->GetItemRect(14, last));
+        EXPECT_LE(last.GetBottom(), fields->GetClientSize().y);
+        EXPECT_GT(frame->GetEditor()->GetSize().y, Lower()->GetSize().y * 2 / 3);
+        EXPECT_EQ(frame->GetSize(), FrameGeometry::DefaultSize());
+    });
 }
 
 TEST_F(MainWindowLayout, PanelTextsShowWholeInEnglishAndInSpanish)
@@ -613,6 +719,90 @@ TEST_F(MainWindowLayout, StartingAndHidingAndShowingThePanelLeaveTheToolkitSilen
     EXPECT_EQ(said.find("CRITICAL"), std::string::npos) << said;
     EXPECT_EQ(said.find("pixman"), std::string::npos) << said;
     EXPECT_TRUE(panel()->IsShownOnScreen());
+}
+
+// A note as long as a failed check's, with the folder's name and the
+// system's words: whole in its field at the default size, the other fields
+// giving up their spare room, and whole in the bar's tip where even that
+// is not enough; the fields get their room back when the note goes.
+TEST_F(MainWindowLayout, LongNoteTakesTheRoomItNeedsWithTheWholeTextInATip)
+{
+    InEachLanguage([&](bool spanish) {
+        const wxString missing = "/tmp/kestrel-check-4dG7qZ/missing";
+        wxString savedTmp;
+        const bool hadTmp = wxGetEnv("TMPDIR", &savedTmp);
+        wxSetEnv("TMPDIR", missing);
+        frame->GetEditor()->SetText("program p\nnop\nend\n");
+        wxStatusBar* bar = frame->GetStatusBar();
+        ASSERT_TRUE(WaitFor([&] { return bar->GetStatusText(0).Contains(missing); }, 5000));
+        if (hadTmp)
+            wxSetEnv("TMPDIR", savedTmp);
+        else
+            wxUnsetEnv("TMPDIR");
+        const wxString note = bar->GetStatusText(0);
+        auto shownWhole = [&] {
+            wxRect field;
+            return bar->GetFieldRect(0, field) && bar->GetTextExtent(note).x + 4 <= field.width;
+        };
+        // In English it fits once the other fields give up their spare room;
+        // the Spanish words need more than the whole bar.
+        if (spanish) {
+            EXPECT_TRUE(WaitFor([&] { return bar->GetToolTipText() == note; })) << note;
+        } else {
+            EXPECT_TRUE(WaitFor(shownWhole)) << note;
+            EXPECT_TRUE(bar->GetToolTipText().empty());
+        }
+        for (int field : {1, 2}) {
+            wxRect rect;
+            ASSERT_TRUE(bar->GetFieldRect(field, rect));
+            const int room = rect.width - (field == 2 ? bar->GetSize().y : 0);
+            EXPECT_LE(bar->GetTextExtent(bar->GetStatusText(field)).x + 4, room)
+                << bar->GetStatusText(field);
+        }
+        const wxRect area = wxDisplay().GetClientArea();
+        frame->SetSize(wxRect(area.x + 20, area.y + 20, 640, 480));
+        ASSERT_TRUE(WaitFor([&] { return frame->GetSize() == wxSize(640, 480); }, 5000));
+        EXPECT_TRUE(WaitFor([&] { return bar->GetToolTipText() == note; })) << note;
+        EXPECT_FALSE(shownWhole());
+
+        // Checked again in a folder that is there: the note and the tip go.
+        frame->GetEditor()->AppendText(" ");
+        ASSERT_TRUE(WaitFor([&] { return bar->GetStatusText(0).empty(); }, 5000));
+        EXPECT_TRUE(WaitFor([&] { return bar->GetToolTipText().empty(); }));
+        EXPECT_EQ(bar->GetTextExtent(
+                      wxString::Format(_("Line %d, Column %d"), 9999999, 99999)).x + 4 <=
+                      bar->GetStatusWidth(1), true);
+    });
+}
+
+// The pointer moved into the text and resting there changes nothing on the
+// screen but the caret's blinking: the editor must not repaint otherwise
+// (GTK's fading scroll indicators made it repaint at every frame for a
+// second).
+TEST_F(MainWindowLayout, EditorDoesNotRepaintWhileThePointerRests)
+{
+    InEachLanguage([&](bool) {
+        Stc* editor = frame->GetEditor();
+        editor->SetText("program p\nnop;\nhalt\nend\n");
+        PumpEvents(1000);
+        int paints = 0;
+        editor->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+            ++paints;
+            event.Skip();
+        });
+        const wxRect text = editor->GetScreenRect();
+        for (const wxPoint& rest : {wxPoint(text.width / 2, text.height / 2),
+                                    wxPoint(text.width - 4, text.height / 2)}) {
+            sim.MouseMove(text.GetPosition() + rest - wxPoint(10, 10));
+            PumpEvents(30);
+            sim.MouseMove(text.GetPosition() + rest);
+            PumpEvents(100);
+            paints = 0;
+            PumpEvents(1000);
+            // The caret blinks twice a second.
+            EXPECT_LE(paints, 4) << "at " << rest.x << "," << rest.y;
+        }
+    });
 }
 
 TEST_F(MainWindowLayout, StatusFieldsHoldTheirLongestTextsInEnglishAndInSpanish)
