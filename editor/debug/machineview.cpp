@@ -6,6 +6,7 @@
 #include <wx/checkbox.h>
 #include <wx/grid.h>
 #include <wx/intl.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/tokenzr.h>
@@ -72,8 +73,11 @@ MachineView::MachineView(wxWindow* parent, wxWindowID id)
         grid->SetRowLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
     }
     grid->SetRowLabelSize(labelWidth + 16);
-    grid->SetColSize(0, grid->GetTextExtent(_("Value")).x + grid->GetTextExtent("0000 0000 0000 0000").x);
+    const int valueWidth = std::max(grid->GetTextExtent(_("Value")).x, grid->GetTextExtent("000 000 000 000").x) + 12;
+    grid->SetColSize(0, valueWidth);
     grid->EnableEditing(false);
+    // Its one column always in sight, with room for the scroll bar.
+    grid->SetMinSize(wxSize(labelWidth + 16 + valueWidth + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) + 8, 100));
     memory = new MemoryView(this, wxID_ANY);
     wxBoxSizer* views = new wxBoxSizer(wxHORIZONTAL);
     views->Add(grid, 0, wxEXPAND | wxRIGHT, 4);

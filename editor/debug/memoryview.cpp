@@ -85,9 +85,22 @@ MemoryView::MemoryView(wxWindow* parent, wxWindowID id)
     sizer->Add(grid, 1, wxEXPAND);
     SetSizer(sizer);
 
+    Bind(wxEVT_SIZE, &MemoryView::OnSize, this);
     addressField->Bind(wxEVT_TEXT_ENTER, &MemoryView::OnGoTo, this);
     grid->Bind(wxEVT_GRID_CELL_CHANGING, &MemoryView::OnCellChanging, this);
     grid->Bind(wxEVT_GRID_EDITOR_HIDDEN, &MemoryView::OnEditorHidden, this);
+}
+
+void MemoryView::OnSize(wxSizeEvent& event)
+{
+    // In a pane too narrow for the address field the view keeps its last
+    // layout, cut at the edge: a field squeezed below its own width makes
+    // the toolkit complain.
+    const wxSize size = GetClientSize();
+    const wxSize least = GetSizer()->CalcMin();
+    if (size.x < least.x || size.y < least.y)
+        return;
+    event.Skip();
 }
 
 void MemoryView::SetEditing(std::function<bool()> allowed, std::function<MachineState*()> target,

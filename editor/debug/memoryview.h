@@ -40,6 +40,7 @@ public:
 private:
     class Table;
     void OnGoTo(wxCommandEvent& event);
+    void OnSize(wxSizeEvent& event);
     void OnCellChanging(wxGridEvent& event);
     void OnEditorHidden(wxGridEvent& event);
 

@@ -427,8 +427,10 @@ void RunCommands::ShowPage(wxWindow* page)
     wxSplitterWindow* splitter = wxDynamicCast(page->GetParent(), wxSplitterWindow);
     if (!splitter || splitter->IsSplit() || splitter->GetWindow1() == page)
         return;
+    // While debugging the error list matters less: it keeps its least.
     const int width = page->GetBestSize().x + splitter->GetSashSize();
-    splitter->SplitVertically(splitter->GetWindow1(), page, -std::min(width, splitter->GetClientSize().x / 2));
+    const int room = splitter->GetClientSize().x - splitter->GetMinimumPaneSize() - splitter->GetSashSize();
+    splitter->SplitVertically(splitter->GetWindow1(), page, -std::max(splitter->GetMinimumPaneSize(), std::min(width, room)));
 }
 
 void RunCommands::ClearWhere()
