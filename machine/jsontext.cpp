@@ -2,37 +2,7 @@
 
 #include <cstdio>
 
-namespace {
-
-// Length of the valid UTF-8 sequence at text[i], 0 when there is none.
-std::size_t SequenceLength(std::string_view text, std::size_t i)
-{
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    std::size_t length;
-    unsigned minimum;
-    unsigned value;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, minimum = 0x80, value = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, minimum = 0x800, value = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, minimum = 0x10000, value = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size())
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        const unsigned char next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80)
-            return 0;
-        value = value << 6 | (next & 0x3F);
-    }
-    const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
-    return value < minimum || value > 0x10FFFF || surrogate ? 0 : length;
-}
-
-}  // namespace
+#include "utf8text.h"
 
 std::string JsonText::String(std::string_view text)
 {
@@ -40,7 +10,7 @@ std::string JsonText::String(std::string_view text)
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
-            const std::size_t length = SequenceLength(text, i);
+            const std::size_t length = Utf8Text::SequenceLength(text, i);
             if (length == 0) {
                 json += "\\ufffd";
                 ++i;

@@ -4,15 +4,24 @@
 #include "statereport.h"
 #include "stopdescription.h"
 #include "translation.h"
+#include "utf8text.h"
 
 namespace {
 
 // Text for an XML attribute or element: the five special characters
-// escaped, and control characters XML cannot hold dropped.
+// escaped, control characters XML cannot hold dropped, and bytes that are
+// no UTF-8 replaced, as the document declares UTF-8.
 std::string Xml(const std::string& text)
 {
     std::string xml;
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = Utf8Text::SequenceLength(text, i);
+        if (length != 1) {
+            xml += length == 0 ? Utf8Text::kReplacement : std::string_view(text).substr(i, length);
+            i += length == 0 ? 1 : length;
+            continue;
+        }
+        const char c = text[i++];
         switch (c) {
         case '&': xml += "&amp;"; break;
         case '<': xml += "&lt;"; break;

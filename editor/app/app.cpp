@@ -182,9 +182,13 @@ void App::TranslateToolkitTexts(int language)
     if (info == nullptr || language == wxLANGUAGE_ENGLISH)
         return;
     wxSetEnv("LANGUAGE", info->CanonicalName.BeforeFirst('_'));
-    const char* messages = setlocale(LC_MESSAGES, nullptr);
-    if (messages == nullptr || strcmp(messages, "C") == 0 || strcmp(messages, "POSIX") == 0)
-        setlocale(LC_MESSAGES, "C.UTF-8");
+    // The character type too: under plain C the C library's messages come
+    // in ASCII, every accented letter a "?".
+    for (int category : {LC_MESSAGES, LC_CTYPE}) {
+        const char* current = setlocale(category, nullptr);
+        if (current == nullptr || strcmp(current, "C") == 0 || strcmp(current, "POSIX") == 0)
+            setlocale(category, "C.UTF-8");
+    }
 }
 
 int App::StoredLanguage()

@@ -50,13 +50,17 @@ public:
     // English book when it has none; a book already read is dropped.
     void LoadHelpBook(int language);
 
+    // Makes GTK's texts and the C library's messages (a failed save's
+    // reason) come in language, whole in UTF-8, whatever system locale the
+    // machine lacks.
+    static void TranslateToolkitTexts(int language);
+
 private:
     // The names the settings and the catalogs are found under.
     static void SetIdentity(wxAppConsole& app);
     static int StoredLanguage();
     static std::unique_ptr<wxLocale> InitLocale(int language);
     void HoldMessagesUntilPlaced(wxFrame* frame);
-    static void TranslateToolkitTexts(int language);
 
     // Only for a language other than English.
     std::unique_ptr<wxLocale> locale;

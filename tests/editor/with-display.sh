@@ -15,7 +15,7 @@ if command -v xprop >/dev/null; then
     tries=0
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
         tries=$((tries + 1))
-        [ $tries -lt 100 ] || { echo "window manager did not start" >&2; exit 1; }
+        [ $tries -lt 300 ] || { echo "window manager did not start" >&2; exit 1; }
         sleep 0.1
     done
 else

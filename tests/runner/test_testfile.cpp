@@ -147,6 +147,19 @@ TEST(TestFile, JUnitReportEscapesWhatCaseNamesHold)
     EXPECT_NE(xml.find("name=\"less &lt; &amp; more &quot;quoted&quot; &apos;too&apos;\""), std::string::npos) << xml;
 }
 
+// A test file saved in Latin-1 gives case names that are no UTF-8; the
+// report declares UTF-8, so a reader would refuse the whole document.
+TEST(TestFile, JUnitReportHoldsOnlyUtf8)
+{
+    VessaRunProcess run;
+    run.CopyExample("multiply.src");
+    run.WriteFile("t.test", "case multiplicaci\xf3n \xe2\x82\xac \xc3\n  expect r3 = 1\n");
+    const RunResult result = run.Run({"--test", "t.test", "--junit", "r.xml", "multiply.src"});
+    EXPECT_EQ(result.exitCode, 6);
+    const std::string xml = run.ReadFile("r.xml");
+    EXPECT_NE(xml.find("name=\"multiplicaci\xef\xbf\xbdn \xe2\x82\xac \xef\xbf\xbd\""), std::string::npos) << xml;
+}
+
 TEST(TestFile, AJUnitReportThatCannotBeWrittenIsExitCode3)
 {
     VessaRunProcess run;

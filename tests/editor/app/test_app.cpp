@@ -2,6 +2,8 @@
 // program's own folder, and the images compiled into the program.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <clocale>
 #include <cstdlib>
 #include <string>
 
@@ -69,6 +71,31 @@ TEST(AppTest, AFailedCheckOfTheToolkitIsLoggedWithoutABox)
     EXPECT_EQ(0u, text.find("Kestrel: assertion failed in ")) << text;
     EXPECT_NE(std::string::npos, text.find("probe of the handler")) << text;
     EXPECT_NE(std::string::npos, text.find("test_app.cpp")) << text;
+}
+
+// A machine without a Spanish system locale leaves the character type at
+// plain C, where the C library hands its messages over in ASCII: a save to
+// a read-only disk read "Sistema de ficheros de s?lo lectura".
+TEST(AppTest, SystemMessagesInSpanishKeepTheirAccents)
+{
+    if (!wxFileExists("/usr/share/locale/es/LC_MESSAGES/libc.mo"))
+        GTEST_SKIP() << "no Spanish catalog of the C library";
+    const std::string type = setlocale(LC_CTYPE, nullptr);
+    const std::string messages = setlocale(LC_MESSAGES, nullptr);
+    wxString language;
+    const bool hadLanguage = wxGetEnv("LANGUAGE", &language);
+    setlocale(LC_CTYPE, "C");
+
+    App::TranslateToolkitTexts(wxLANGUAGE_SPANISH);
+    const wxString text = wxSysErrorMsgStr(EROFS);
+
+    setlocale(LC_CTYPE, type.c_str());
+    setlocale(LC_MESSAGES, messages.c_str());
+    if (hadLanguage)
+        wxSetEnv("LANGUAGE", language);
+    else
+        wxUnsetEnv("LANGUAGE");
+    EXPECT_EQ(wxString::FromUTF8("Sistema de ficheros de s\xc3\xb3lo lectura"), text);
 }
 
 TEST(AppTest, ProgramFolderIsThatOfTheRunningExecutable)

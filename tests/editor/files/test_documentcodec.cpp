@@ -82,9 +82,15 @@ protected:
         dir = wxFileName::CreateTempFileName("kestrel-codec");
         wxRemoveFile(dir);
         wxMkdir(dir);
-        frame = new wxFrame(nullptr, wxID_ANY, "codec");
+        frame = new wxFrame(nullptr, wxID_ANY, "codec", wxDefaultPosition, wxSize(500, 320));
         stc = new Stc(frame, wxID_ANY);
         frame->Show();
+        // A text with a long line in a control squeezed by a size the window
+        // manager has not settled yet makes GTK's scroll bars complain.
+        ASSERT_TRUE(WaitFor([this] {
+            const wxSize size = stc->GetSize();
+            return stc->IsShownOnScreen() && size.x >= 200 && size.y >= 120;
+        })) << "the test's window never reached its size";
     }
 
     void TearDown() override
