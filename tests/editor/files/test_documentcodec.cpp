@@ -84,9 +84,11 @@ protected:
         wxMkdir(dir);
         frame = new wxFrame(nullptr, wxID_ANY, "codec", wxDefaultPosition, wxSize(500, 320));
         stc = new Stc(frame, wxID_ANY);
+        // The control is made at the toolkit's token size; given a text at
+        // that size, or squeezed by a size the window manager has not
+        // settled yet, its scroll bars cannot fit and GTK complains.
+        stc->SetSize(frame->GetClientSize());
         frame->Show();
-        // A text with a long line in a control squeezed by a size the window
-        // manager has not settled yet makes GTK's scroll bars complain.
         ASSERT_TRUE(WaitFor([this] {
             const wxSize size = stc->GetSize();
             return stc->IsShownOnScreen() && size.x >= 200 && size.y >= 120;
