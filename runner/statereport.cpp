@@ -1,6 +1,6 @@
 #include "statereport.h"
 
-#include "jsontext.h"
+#include "statejson.h"
 #include "stopdescription.h"
 #include "translation.h"
 
@@ -62,44 +62,11 @@ std::string StateReport::Summary(const Stop& stop, std::uint64_t cycles, const M
 
 std::string StateReport::JsonStop(const Stop& stop, std::uint64_t cycles, const LoadedProgram& program)
 {
-    const int line = program.Line(stop.address);
-    std::string json = Format("\"stop\": %s, \"address\": %u, \"line\": %s, \"cycles\": %llu",
-                              JsonText::String(StopKindName(stop.kind)).c_str(), stop.address,
-                              line > 0 ? std::to_string(line).c_str() : "null",
-                              static_cast<unsigned long long>(cycles));
-    if (stop.kind == StopKind::fault) {
-        const Fault& fault = stop.fault;
-        json += Format(", \"fault\": {\"kind\": %s", JsonText::String(FaultKindName(fault.kind)).c_str());
-        if (fault.kind == Fault::Kind::notSimulated)
-            json += Format(", \"field\": %s, \"value\": %u", JsonText::String(FaultFieldName(fault.field)).c_str(),
-                           fault.value);
-        if (fault.kind == Fault::Kind::addressOutOfRange)
-            json += Format(", \"target\": %u", fault.target);
-        if (fault.kind == Fault::Kind::noMapEntry)
-            json += Format(", \"code\": %u", fault.code);
-        json += "}";
-    }
-    return json;
+    return StateJson::StopMembers(stop, cycles, program.store);
 }
 
 std::string StateReport::Json(const Stop& stop, std::uint64_t cycles, const MachineState& state,
                               const LoadedProgram& program)
 {
-    std::string json = "{" + JsonStop(stop, cycles, program);
-    json += Format(", \"pc\": %u, \"registers\": [", state.pc);
-    for (unsigned r = 0; r < MachineState::kRegisters; ++r)
-        json += Format(r == 0 ? "%u" : ", %u", state.registers[r]);
-    json += Format("], \"q\": %u, \"mar\": %u, \"ir\": %u, \"uflag\": %u, \"mflag\": %u, \"counter\": %u, \"stack\": [",
-                   state.q, state.mar, state.ir, state.uflag, state.mflag, state.counter);
-    for (unsigned i = 0; i < state.stackDepth; ++i)
-        json += Format(i == 0 ? "%u" : ", %u", state.stack[i]);
-    json += "], \"memory\": {";
-    bool first = true;
-    for (unsigned address = 0; address < MachineState::kMemoryWords; ++address) {
-        if (state.memory[address] == 0)
-            continue;
-        json += Format("%s\"%04X\": %u", first ? "" : ", ", address, state.memory[address]);
-        first = false;
-    }
-    return json + "}}\n";
+    return StateJson::Object(stop, cycles, state, program.store);
 }

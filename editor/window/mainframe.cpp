@@ -33,6 +33,8 @@
 #include "assemble/errorlist.h"
 #include "assemble/errornavigator.h"
 #include "check/checkcoordinator.h"
+#include "debug/machineview.h"
+#include "debug/runcommands.h"
 #include "assist/hoverhelp.h"
 #include "assist/labelnavigator.h"
 #include "assist/completion.h"
@@ -133,11 +135,16 @@ MainFrame::MainFrame(wxWindow* parent, HelpWindow& helpWindow, int interfaceLang
     checking = std::make_unique<CheckCoordinator>(
         *editor, *microPanel, codec, [this](const wxString& text) { SetStatusText(text, 0); });
     SetupNameHelp();
+    runCommands = std::make_unique<RunCommands>(
+        *this, *editor, *errorList, codec, [this](const wxString& text) { SetStatusText(text, 0); },
+        [this] { return fileName; });
+    runCommands->AttachView(machineView);
     diskWatch = std::make_unique<DiskChangeWatch>(*this, *editor, [this](const wxString& path) {
         const bool loaded = codec.Load(*editor, path);
         UpdateTitle();
         // A load sends no change notification.
         checking->TextReplaced();
+        runCommands->TextReplaced();
         return loaded;
     });
     searchNote = std::make_unique<StatusNote>(*this, 0, [](int id) {
@@ -258,6 +265,7 @@ wxMenuBar* MainFrame::CreateMenus()
     assemblerMenu->AppendCheckItem(ID_ADDRESSES, _("A&ddresses"),
                                    _("Show or hide each statement's address beside the code"));
     menuBar->Append(assemblerMenu, _("&Assembler"));
+    menuBar->Append(RunCommands::CreateMenu(), _("&Run"));
 
     // Filled when first opened (FillMenuOnDemand): finding the catalogs
     // reads folders, which the start need not wait for.
@@ -332,7 +340,15 @@ void MainFrame::CreateClientArea()
     bottomSplitter->SetMinimumPaneSize(kMinPane);
     bottomSplitter->SetShareLimits(PaneSizes::kMinPanelShare, PaneSizes::kMaxPanelShare);
     microPanel = new MicroinstructionPanel(bottomSplitter, ID_MICROINSTRUCTION_PANEL);
-    errorList = new ErrorList(bottomSplitter, ID_ERROR_LIST);
+    // The machine's state comes beside the error list once a program runs.
+    errorSplitter = new wxSplitterWindow(bottomSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                         wxSP_LIVE_UPDATE, "errorSplitter");
+    errorSplitter->SetMinimumPaneSize(kMinPane);
+    errorSplitter->SetSashGravity(1.0);
+    errorList = new ErrorList(errorSplitter, ID_ERROR_LIST);
+    machineView = new MachineView(errorSplitter, ID_MACHINE_VIEW);
+    machineView->Hide();
+    errorSplitter->Initialize(errorList);
 
     sizer->Add(mainSplitter, 1, wxEXPAND | wxALL, 0);
     clientPanel->SetSizer(sizer);
@@ -354,6 +370,7 @@ void MainFrame::SetAssemblerProgram(const wxString& program)
 {
     assemblerProgram = program;
     checking->SetAssembler(program);
+    runCommands->SetAssembler(program);
 }
 
 void MainFrame::FillMenuOnDemand(wxMenu& menu)
@@ -540,6 +557,7 @@ bool MainFrame::OpenDocument(const wxString& path)
     UpdateTitle();
     // A load sends no change notification.
     checking->TextReplaced();
+    runCommands->TextReplaced();
     fileHistory.AddFileToHistory(path);
     return true;
 }
@@ -595,6 +613,7 @@ void MainFrame::OnNew(wxCommandEvent&)
         return;
     editor->ClearAll();
     fileName.clear();
+    runCommands->TextReplaced();
     diskWatch->Forget();
     codec.Reset();
     editor->SetSavePoint();
@@ -828,7 +847,7 @@ void MainFrame::OnShowMicroinstruction(wxCommandEvent&)
 void MainFrame::ShowMicroinstructionPanel()
 {
     bottomSplitter->SetSecondShare(paneSizes.panelShare);
-    bottomSplitter->SplitAtShare(errorList, microPanel, wxSPLIT_VERTICAL);
+    bottomSplitter->SplitAtShare(errorSplitter, microPanel, wxSPLIT_VERTICAL);
 }
 
 double MainFrame::FittedLowerShare() const

@@ -37,6 +37,8 @@ class LabelNavigator;
 class ShareSplitter;
 class MicroinstructionPanel;
 class RebarContainer;
+class RunCommands;
+class MachineView;
 class Stc;
 class HelpWindow;
 
@@ -62,7 +64,8 @@ enum {
     ID_GOTO_DEFINITION = 320,
     ID_GOTO_LABEL = 321,
     ID_COMPLETE_WORD = 322,
-    ID_PARAMETER_HINT = 323
+    ID_PARAMETER_HINT = 323,
+    ID_MACHINE_VIEW = 331
 };
 
 class MainFrame : public wxRebarFrame {
@@ -107,6 +110,8 @@ public:
     HoverHelp& GetHoverHelp() { return *hoverHelp; }
     Completion& GetCompletion() { return *completion; }
     ParameterHints& GetParameterHints() { return *parameterHints; }
+    RunCommands& GetRunCommands() { return *runCommands; }
+    MachineView* GetMachineView() const { return machineView; }
 
 private:
     wxMenuBar* CreateMenus();
@@ -182,6 +187,9 @@ private:
     ShareSplitter* bottomSplitter = nullptr;
     // Decodes the microinstruction under the caret, from the latest check.
     MicroinstructionPanel* microPanel = nullptr;
+    // The error list, and beside it the machine's state while a program runs.
+    wxSplitterWindow* errorSplitter = nullptr;
+    MachineView* machineView = nullptr;
     std::unique_ptr<CheckCoordinator> checking;
     // Drops still reach the window while it takes no other input.
     bool assembling = false;
@@ -204,6 +212,7 @@ private:
     std::unique_ptr<LabelNavigator> labelNavigator;
     std::unique_ptr<Completion> completion;
     std::unique_ptr<ParameterHints> parameterHints;
+    std::unique_ptr<RunCommands> runCommands;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -24,7 +24,7 @@
 #include "editing/stc.h"
 
 namespace {
-enum { FILE_MENU, EDIT_MENU, ASSEMBLER_MENU, LANGUAGE_MENU, HELP_MENU };
+enum { FILE_MENU, EDIT_MENU, ASSEMBLER_MENU, RUN_MENU, LANGUAGE_MENU, HELP_MENU };
 
 class MenuToolbarTest : public ::testing::Test {
 protected:

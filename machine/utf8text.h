@@ -1,7 +1,7 @@
 // UTF-8 as the reports need it: the files a run reads may hold any bytes,
 // the JSON and XML written from them must hold UTF-8 only.
-#ifndef VESSA_RUN_UTF8TEXT_H
-#define VESSA_RUN_UTF8TEXT_H
+#ifndef VESSA_UTF8TEXT_H
+#define VESSA_UTF8TEXT_H
 
 #include <cstddef>
 #include <string_view>

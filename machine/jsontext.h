@@ -1,7 +1,7 @@
 // Pieces of JSON: strings escaped (bytes that are no UTF-8 become U+FFFD,
 // so that the document always parses) and arrays of numbers.
-#ifndef VESSA_RUN_JSONTEXT_H
-#define VESSA_RUN_JSONTEXT_H
+#ifndef VESSA_JSONTEXT_H
+#define VESSA_JSONTEXT_H
 
 #include <string>
 #include <string_view>
