@@ -6,17 +6,6 @@
 
 namespace {
 
-bool LineError(LoadError& error, const std::string& fileName, int line, LoadError::Kind kind,
-               unsigned address = 0)
-{
-    error = LoadError{};
-    error.kind = kind;
-    error.file = fileName;
-    error.line = line;
-    error.address = address;
-    return false;
-}
-
 int HexDigit(char c)
 {
     if (c >= '0' && c <= '9')

@@ -3,21 +3,6 @@
 #include "boundedfile.h"
 #include "hexlinescanner.h"
 
-namespace {
-
-bool LineError(LoadError& error, const std::string& fileName, int line, LoadError::Kind kind,
-               unsigned address = 0)
-{
-    error = LoadError{};
-    error.kind = kind;
-    error.file = fileName;
-    error.line = line;
-    error.address = address;
-    return false;
-}
-
-}  // namespace
-
 bool InstructionMap::Load(const std::string& path, LoadError& error)
 {
     std::string text;

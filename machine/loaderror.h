@@ -31,6 +31,19 @@ struct LoadError {
     explicit operator bool() const { return kind != Kind::none; }
 };
 
+// Fills error with a fault of one line of fileName; false, for the loaders
+// to return at once.
+inline bool LineError(LoadError& error, const std::string& fileName, int line, LoadError::Kind kind,
+                      unsigned address = 0)
+{
+    error = LoadError{};
+    error.kind = kind;
+    error.file = fileName;
+    error.line = line;
+    error.address = address;
+    return false;
+}
+
 struct LoadNote {
     enum class Kind {
         addressReplaced,  // a later line gave an address again and replaced the earlier one
