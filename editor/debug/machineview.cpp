@@ -1,4 +1,5 @@
 #include "debug/machineview.h"
+#include "debug/hiddencelleditors.h"
 
 #include <algorithm>
 #include <cstring>
@@ -87,7 +88,7 @@ MachineView::MachineView(wxWindow* parent, wxWindowID id)
 
     Bind(wxEVT_SIZE, &MachineView::OnSize, this);
     grid->Bind(wxEVT_GRID_CELL_CHANGING, &MachineView::OnCellChanging, this);
-    grid->Bind(wxEVT_GRID_EDITOR_HIDDEN, &MachineView::OnEditorHidden, this);
+    HiddenCellEditors::Drop(grid);
     signedBox->Bind(wxEVT_CHECKBOX, &MachineView::OnSignedToggled, this);
     Clear();
 }
@@ -338,23 +339,5 @@ void MachineView::OnCellChanging(wxGridEvent& event)
         Fill();
         if (edited)
             edited();
-    });
-}
-
-void MachineView::OnEditorHidden(wxGridEvent& event)
-{
-    event.Skip();
-    // The hidden editor's control would be moved with the cells when the
-    // grid scrolls, which the toolkit refuses for a hidden widget: it goes,
-    // and the next edit makes a new one.
-    const int row = event.GetRow();
-    const int col = event.GetCol();
-    CallAfter([this, row, col] {
-        if (grid->IsCellEditControlEnabled())
-            return;
-        wxGridCellEditor* editor = grid->GetCellEditor(row, col);
-        if (editor->IsCreated())
-            editor->Destroy();
-        editor->DecRef();
     });
 }

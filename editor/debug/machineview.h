@@ -74,7 +74,6 @@ public:
 private:
     void Fill();
     void OnCellChanging(wxGridEvent& event);
-    void OnEditorHidden(wxGridEvent& event);
     void OnSignedToggled(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
     bool IsEditableRow(int row) const;

@@ -1,4 +1,5 @@
 #include "debug/memoryview.h"
+#include "debug/hiddencelleditors.h"
 
 #include <wx/grid.h>
 #include <wx/intl.h>
@@ -88,7 +89,7 @@ MemoryView::MemoryView(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_SIZE, &MemoryView::OnSize, this);
     addressField->Bind(wxEVT_TEXT_ENTER, &MemoryView::OnGoTo, this);
     grid->Bind(wxEVT_GRID_CELL_CHANGING, &MemoryView::OnCellChanging, this);
-    grid->Bind(wxEVT_GRID_EDITOR_HIDDEN, &MemoryView::OnEditorHidden, this);
+    HiddenCellEditors::Drop(grid);
 }
 
 void MemoryView::OnSize(wxSizeEvent& event)
@@ -172,23 +173,5 @@ void MemoryView::OnCellChanging(wxGridEvent& event)
         grid->ForceRefresh();
         if (edited)
             edited();
-    });
-}
-
-void MemoryView::OnEditorHidden(wxGridEvent& event)
-{
-    event.Skip();
-    // The hidden editor's control would be moved with the cells when the
-    // grid scrolls, which the toolkit refuses for a hidden widget: it goes,
-    // and the next edit makes a new one.
-    const int row = event.GetRow();
-    const int col = event.GetCol();
-    CallAfter([this, row, col] {
-        if (grid->IsCellEditControlEnabled())
-            return;
-        wxGridCellEditor* editor = grid->GetCellEditor(row, col);
-        if (editor->IsCreated())
-            editor->Destroy();
-        editor->DecRef();
     });
 }

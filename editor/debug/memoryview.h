@@ -42,7 +42,6 @@ private:
     void OnGoTo(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnCellChanging(wxGridEvent& event);
-    void OnEditorHidden(wxGridEvent& event);
 
     std::function<bool()> canEdit;
     std::function<MachineState*()> editable;
