@@ -33,6 +33,7 @@
 #include "assemble/errorlist.h"
 #include "assemble/errornavigator.h"
 #include "check/checkcoordinator.h"
+#include "debug/historyview.h"
 #include "debug/machineview.h"
 #include "debug/runcommands.h"
 #include "assist/hoverhelp.h"
@@ -139,6 +140,7 @@ MainFrame::MainFrame(wxWindow* parent, HelpWindow& helpWindow, int interfaceLang
         *this, *editor, *errorList, codec, [this](const wxString& text) { SetStatusText(text, 0); },
         [this] { return fileName; });
     runCommands->AttachView(machineView);
+    runCommands->AttachHistory(historyView);
     diskWatch = std::make_unique<DiskChangeWatch>(*this, *editor, [this](const wxString& path) {
         const bool loaded = codec.Load(*editor, path);
         UpdateTitle();
@@ -346,8 +348,15 @@ void MainFrame::CreateClientArea()
     errorSplitter->SetMinimumPaneSize(kMinPane);
     errorSplitter->SetSashGravity(1.0);
     errorList = new ErrorList(errorSplitter, ID_ERROR_LIST);
-    machineView = new MachineView(errorSplitter, ID_MACHINE_VIEW);
-    machineView->Hide();
+    // The machine and the history of its run come in together; the
+    // machine keeps its width, the history takes what the pane gains.
+    wxSplitterWindow* debugSplitter = new wxSplitterWindow(errorSplitter, wxID_ANY, wxDefaultPosition,
+                                                           wxDefaultSize, wxSP_LIVE_UPDATE, "debugSplitter");
+    debugSplitter->SetMinimumPaneSize(kMinPane);
+    machineView = new MachineView(debugSplitter, ID_MACHINE_VIEW);
+    historyView = new HistoryView(debugSplitter, ID_HISTORY_VIEW);
+    debugSplitter->SplitVertically(machineView, historyView, machineView->GetBestSize().x);
+    debugSplitter->Hide();
     errorSplitter->Initialize(errorList);
 
     sizer->Add(mainSplitter, 1, wxEXPAND | wxALL, 0);

@@ -38,6 +38,7 @@ class ShareSplitter;
 class MicroinstructionPanel;
 class RebarContainer;
 class RunCommands;
+class HistoryView;
 class MachineView;
 class Stc;
 class HelpWindow;
@@ -65,7 +66,8 @@ enum {
     ID_GOTO_LABEL = 321,
     ID_COMPLETE_WORD = 322,
     ID_PARAMETER_HINT = 323,
-    ID_MACHINE_VIEW = 331
+    ID_MACHINE_VIEW = 331,
+    ID_HISTORY_VIEW = 336
 };
 
 class MainFrame : public wxRebarFrame {
@@ -112,6 +114,7 @@ public:
     ParameterHints& GetParameterHints() { return *parameterHints; }
     RunCommands& GetRunCommands() { return *runCommands; }
     MachineView* GetMachineView() const { return machineView; }
+    HistoryView* GetHistoryView() const { return historyView; }
 
 private:
     wxMenuBar* CreateMenus();
@@ -190,6 +193,8 @@ private:
     // The error list, and beside it the machine's state while a program runs.
     wxSplitterWindow* errorSplitter = nullptr;
     MachineView* machineView = nullptr;
+    // The history of the run, in a split of its own beside the machine.
+    HistoryView* historyView = nullptr;
     std::unique_ptr<CheckCoordinator> checking;
     // Drops still reach the window while it takes no other input.
     bool assembling = false;

@@ -96,7 +96,7 @@ TEST_F(MachineViewTest, EachStepShowsTheStateAndMarksWhatItChanged)
     frame->GetEditor()->SetText("program p\nr1 = 7;\nldcount(2);\nr2 = r2 + r1, lduflag;\n"
                                 "call(sub);\nhalt;\nsub: ret\nend\n");
     EXPECT_EQ(view()->ValueText(1), "") << "nothing shows before a program runs";
-    EXPECT_FALSE(view()->IsShown()) << "out of the way until a program runs";
+    EXPECT_FALSE(view()->IsShownOnScreen()) << "out of the way until a program runs";
     Key(WXK_F11);
     ASSERT_TRUE(WaitFor([&] { return AtCycle(1); }, 5000));
     EXPECT_TRUE(view()->IsShownOnScreen()) << "a stop brings the machine into view";
