@@ -45,9 +45,10 @@ void HistoryView::SetChoosing(std::function<void(std::uint64_t)> chosen)
 
 wxSize HistoryView::DoGetBestSize() const
 {
-    // Every column in sight beside a scroll bar; the height is the pane's.
-    int columns = 0;
-    for (int column = 0; column < GetColumnCount(); ++column)
+    // The cycle, address and line beside a short change; the changes take
+    // whatever width the pane has beyond that.
+    int columns = GetTextExtent("r1=0000 -> 0000").x + 16;
+    for (int column = 0; column < COL_CHANGES; ++column)
         columns += GetColumnWidth(column);
     return wxSize(columns + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) + 8, 100);
 }

@@ -62,6 +62,10 @@ namespace {
 const char kGeometryGroup[] = "MainFrame";
 // The smallest pane of a splitter, across or side by side.
 const int kMinPane = 120;
+// The history below the machine: a few rows at least, and at first this
+// share of the pane's height.
+const int kMinHistoryPane = 60;
+const double kHistoryShare = 0.4;
 // The text keeps at least this share of the height at the first start.
 const double kMaxFittedLowerShare = 0.6;
 }
@@ -348,14 +352,14 @@ void MainFrame::CreateClientArea()
     errorSplitter->SetMinimumPaneSize(kMinPane);
     errorSplitter->SetSashGravity(1.0);
     errorList = new ErrorList(errorSplitter, ID_ERROR_LIST);
-    // The machine and the history of its run come in together; the
-    // machine keeps its width, the history takes what the pane gains.
-    wxSplitterWindow* debugSplitter = new wxSplitterWindow(errorSplitter, wxID_ANY, wxDefaultPosition,
-                                                           wxDefaultSize, wxSP_LIVE_UPDATE, "debugSplitter");
-    debugSplitter->SetMinimumPaneSize(kMinPane);
+    // The machine and the history of its run come in together, the history
+    // below at a share of the height, so that both keep the pane's width.
+    ShareSplitter* debugSplitter = new ShareSplitter(errorSplitter, wxID_ANY, "debugSplitter");
+    debugSplitter->SetMinimumPaneSize(kMinHistoryPane);
     machineView = new MachineView(debugSplitter, ID_MACHINE_VIEW);
     historyView = new HistoryView(debugSplitter, ID_HISTORY_VIEW);
-    debugSplitter->SplitVertically(machineView, historyView, machineView->GetBestSize().x);
+    debugSplitter->SetSecondShare(kHistoryShare);
+    debugSplitter->SplitAtShare(machineView, historyView, wxSPLIT_HORIZONTAL);
     debugSplitter->Hide();
     errorSplitter->Initialize(errorList);
 

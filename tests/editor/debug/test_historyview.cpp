@@ -194,6 +194,8 @@ TEST_F(HistoryViewTest, ChoosingARowGoesBackAndForwardToTheStatesSteppingReached
     }
 
     // A double click on a row does the same.
+    history()->EnsureVisible(history()->ItemOf(7));
+    PumpEvents();
     const wxRect row = [&] {
         wxRect rect;
         history()->GetItemRect(history()->ItemOf(7), rect);
