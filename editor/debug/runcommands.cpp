@@ -375,6 +375,8 @@ void RunCommands::OnSavePoint(wxStyledTextEvent& event)
 
 void RunCommands::OnFinished(const RunSession::Result& result)
 {
+    const bool replayed = replaying;
+    replaying = false;
     if (!BreakpointLines().empty())
         StoreBreakpoints();
     if (restartWhenStopped) {
@@ -386,13 +388,10 @@ void RunCommands::OnFinished(const RunSession::Result& result)
         return;
     }
     const Machine& machine = session->GetMachine();
-    if (replaying) {
-        replaying = false;
-        if (result.reached) {
-            ShowStopped(wxString::Format(_("Went forward again to cycle %llu"),
-                                         static_cast<unsigned long long>(machine.Cycles())));
-            return;
-        }
+    if (replayed && result.reached) {
+        ShowStopped(wxString::Format(_("Went forward again to cycle %llu"),
+                                     static_cast<unsigned long long>(machine.Cycles())));
+        return;
     }
     if (!result.reached)
         lastStop = result.stop;
@@ -430,7 +429,11 @@ void RunCommands::AttachHistory(HistoryView* historyView)
 
 void RunCommands::GoToCycle(std::uint64_t cycle)
 {
-    if (!session || stale || IsRunning() || IsAssembling())
+    if (stale) {
+        status(_("The text changed: the next Run command starts the program afresh"));
+        return;
+    }
+    if (!session || IsRunning() || IsAssembling())
         return;
     const std::uint64_t now = session->GetMachine().Cycles();
     if (cycle == now || cycle < session->EarliestCycle() || cycle > session->LatestCycle())

@@ -260,6 +260,17 @@ TEST_F(HistoryViewTest, ANewCommandOrAnEditCutsOffWhatLayAhead)
     ASSERT_TRUE(WaitFor([&] { return AtCycle(2); }));
     ASSERT_EQ(history()->GetItemCount(), 2);
     EXPECT_EQ(history()->GetItemText(1, HistoryView::COL_CHANGES), "r1=0041");
+
+    // The text edited: the rows are another program's, and lead nowhere.
+    editor()->SetFocus();
+    editor()->GotoLine(1);
+    wxUIActionSimulator().Text("r3 = 1; ");
+    PumpEvents();
+    ASSERT_TRUE(run().IsStale());
+    Choose(1);
+    PumpEvents(100);
+    EXPECT_TRUE(AtCycle(2));
+    EXPECT_EQ(Status(), "The text changed: the next Run command starts the program afresh");
 }
 
 TEST_F(HistoryViewTest, ARunLongerThanTheJournalListsOnlyWhatItLeadsBackTo)
