@@ -83,7 +83,7 @@ wxMenu* RunCommands::CreateMenu()
     menu->Append(ID_RUN_TOGGLE_BREAKPOINT, _("Toggle Breakpo&int\tF9"),
                  _("Stop before the statement on the caret's line, or the next one after it"));
     menu->AppendSeparator();
-    menu->Append(ID_RUN_TESTS, _("Run &Tests\tCtrl+F5"),
+    menu->Append(ID_RUN_TESTS, _("Run T&ests\tCtrl+F5"),
                  _("Run the cases of the test file beside the program and list them passed or failed"));
     menu->Append(ID_RUN_SAVE_STATE, _("Save Machine State &As..."),
                  _("Save the machine's state as the JSON object that vessa-run --json writes"));
