@@ -35,7 +35,7 @@ TestCaseList::TestCaseList(wxWindow* parent, wxWindowID id)
 {
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
     summary = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                               wxST_ELLIPSIZE_END);
+                               wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE);
     sizer->Add(summary, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP | wxBOTTOM, 2);
     // Created at a size its scroll bars fit into.
     list = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(300, 120), wxLC_REPORT | wxLC_SINGLE_SEL,
@@ -109,10 +109,9 @@ void TestCaseList::ShowResults(const wxString& fileName, const std::vector<CaseR
     wxString text = wxString::Format(_("%s: %d passed, %d failed"), fileName, passed, failedCount);
     if (stopped)
         text += " " + _("(stopped before the last case)");
-    else if (failedCount > 0)
-        text += " " + _("- activate a failed case to run it here");
     summary->SetLabelText(text);
-    summary->SetToolTip(text);
+    summary->SetToolTip(failedCount > 0 ? text + "\n" + _("Enter or a double click on a failed case runs it here")
+                                        : text);
 }
 
 wxString TestCaseList::GetSummary() const

@@ -169,7 +169,7 @@ TEST_F(TestCaseListTest, EachExampleAndPlantedFailuresListWhatVessaRunReports)
         }
     }
     // The planted failures, as a student reads them.
-    EXPECT_EQ(list()->GetSummary(), "loop.test: 0 passed, 1 failed - activate a failed case to run it here");
+    EXPECT_EQ(list()->GetSummary(), "loop.test: 0 passed, 1 failed");
     EXPECT_EQ(list()->CellText(0, TestCaseList::COL_EXPECTED), "stop = halt; r1 = 0x0005 (5)");
     EXPECT_EQ(list()->CellText(0, TestCaseList::COL_ACTUAL), "stop = cycle-limit; r1 = 0x03E7 (999)");
     EXPECT_EQ(list()->CellText(0, TestCaseList::COL_STOPPED),
@@ -304,7 +304,7 @@ TEST_F(TestCaseListTest, InSpanishTheListAndItsMessagesAreTranslated)
     EXPECT_EQ(list()->CellText(0, TestCaseList::COL_RESULT), "fallido");
     EXPECT_EQ(list()->CellText(0, TestCaseList::COL_STOPPED),
               wxString::FromUTF8("Detenido en el límite de ciclos (1000 ciclos) antes de 0001 (línea 3)"));
-    EXPECT_TRUE(list()->GetSummary().StartsWith("loop.test: 0 superados, 1 fallidos")) << list()->GetSummary();
+    EXPECT_EQ(list()->GetSummary(), "loop.test: 0 superados, 1 fallidos");
     wxListItem column;
     column.SetMask(wxLIST_MASK_TEXT);
     list()->GetList()->GetColumn(TestCaseList::COL_EXPECTED, column);
