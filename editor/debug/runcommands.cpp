@@ -553,7 +553,7 @@ void RunCommands::OnMarginClick(wxStyledTextEvent& event)
 void RunCommands::OnModified(wxStyledTextEvent& event)
 {
     event.Skip();
-    if (tests)
+    if (tests || pending == ID_RUN_TESTS)
         testsStale = true;
     if (!session || stale)
         return;
@@ -639,6 +639,7 @@ void RunCommands::RunTests()
         return;
     }
     tests.reset();
+    testsStale = false;
     pendingCases = file.Cases();
     if (testList) {
         testList->ShowRunning(testFileName);
@@ -652,7 +653,6 @@ void RunCommands::StartTests()
     tests = std::make_unique<TestSession>(session->GetStore(), session->GetSetup(), std::move(pendingCases),
                                           [this] { OnTestsFinished(); });
     pendingCases.clear();
-    testsStale = false;
     tests->Start();
     status(wxString::Format(_("Running the tests of %s..."), testFileName));
 }
@@ -694,5 +694,5 @@ void RunCommands::RunCase(std::size_t index)
     ClearWhere();
     if (view)
         view->UpdateEditable();
-    status(wxString::Format(_("Running the case %s..."), wxString::FromUTF8(testCase.name)));
+    status(wxString::Format(_("Running the case %s..."), TestCaseList::FileText(testCase.name)));
 }

@@ -22,9 +22,9 @@ wxString Joined(const CaseResult& result, bool expected)
     for (const Mismatch& mismatch : result.mismatches) {
         if (!text.empty())
             text += "; ";
-        text += wxString::FromUTF8(mismatch.what) + " "
-            + (expected ? wxString::FromUTF8(mismatch.relation) : wxString("=")) + " "
-            + wxString::FromUTF8(expected ? mismatch.expected : mismatch.actual);
+        text += TestCaseList::FileText(mismatch.what) + " "
+            + (expected ? TestCaseList::FileText(mismatch.relation) : wxString("=")) + " "
+            + TestCaseList::FileText(expected ? mismatch.expected : mismatch.actual);
     }
     return text;
 }
@@ -75,6 +75,12 @@ void TestCaseList::ShowProblem(const wxString& text)
     summary->SetToolTip(text);
 }
 
+wxString TestCaseList::FileText(const std::string& text)
+{
+    const wxString utf8 = wxString::FromUTF8(text.data(), text.size());
+    return utf8.empty() && !text.empty() ? wxString::From8BitData(text.data(), text.size()) : utf8;
+}
+
 wxString TestCaseList::ExpectedText(const CaseResult& result)
 {
     return Joined(result, true);
@@ -91,7 +97,7 @@ void TestCaseList::ShowResults(const wxString& fileName, const std::vector<CaseR
     Clear();
     int passed = 0;
     for (const CaseResult& result : results) {
-        const long row = list->InsertItem(list->GetItemCount(), wxString::FromUTF8(result.testCase->name));
+        const long row = list->InsertItem(list->GetItemCount(), FileText(result.testCase->name));
         const bool ok = result.Passed();
         passed += ok ? 1 : 0;
         failed.push_back(!ok);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <wx/panel.h>
@@ -41,6 +42,9 @@ public:
     wxString GetSummary() const;
     wxString CellText(long row, Column column) const;
 
+    // A text of the test file: UTF-8, or else taken byte for byte as
+    // Latin-1, so that a name is never lost.
+    static wxString FileText(const std::string& text);
     // "r3 = 0x002A (42)" for each mismatch, expected or actual.
     static wxString ExpectedText(const CaseResult& result);
     static wxString ActualText(const CaseResult& result);

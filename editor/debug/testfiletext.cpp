@@ -4,6 +4,8 @@
 
 #include <wx/intl.h>
 
+#include "debug/testcaselist.h"
+
 wxString TestFileText::Describe(const TestFileError& error, const wxString& name)
 {
     switch (error.kind) {
@@ -31,9 +33,9 @@ wxString TestFileText::FileText(const LoadError& error, const wxString& name)
 wxString TestFileText::LineText(const TestFileError& error)
 {
     using Kind = TestFileError::Kind;
-    // The test file's own names and values, as written there (UTF-8).
-    const wxString subject = wxString::FromUTF8(error.subject);
-    const wxString text = wxString::FromUTF8(error.text);
+    // The test file's own names and values, as written there.
+    const wxString subject = TestCaseList::FileText(error.subject);
+    const wxString text = TestCaseList::FileText(error.text);
     switch (error.kind) {
     case Kind::caseWithoutName: return _("a case needs a name: case NAME");
     case Kind::caseNamedTwice:

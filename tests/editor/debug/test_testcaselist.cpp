@@ -45,9 +45,10 @@ std::string Example(const char* name)
 }
 
 // Cases for multiply.src that fail in each way a case can: a value, a
-// bound on the cycles, a stop at the case's own breakpoint, a memory word.
+// bound on the cycles, a stop at the case's own breakpoint, a memory word;
+// the first named in Latin-1, as an older editor saves it.
 const char kPlantedMultiply[] =
-    "case right\n"
+    "case la multiplicaci\xf3n\n"
     "    set r1 = 7, r2 = 6\n"
     "    expect r3 = 42, stop = halt\n"
     "case wrong product\n"
@@ -160,7 +161,7 @@ TEST_F(TestCaseListTest, EachExampleAndPlantedFailuresListWhatVessaRunReports)
         ASSERT_EQ(list()->GetList()->GetItemCount(), static_cast<int>(Results().size()));
         for (std::size_t row = 0; row < Results().size(); ++row) {
             const CaseResult& result = Results()[row];
-            EXPECT_EQ(list()->CellText(row, TestCaseList::COL_CASE), wxString::FromUTF8(result.testCase->name));
+            EXPECT_EQ(list()->CellText(row, TestCaseList::COL_CASE), TestCaseList::FileText(result.testCase->name));
             EXPECT_EQ(list()->CellText(row, TestCaseList::COL_RESULT), result.Passed() ? "passed" : "failed");
             for (const Mismatch& mismatch : result.mismatches) {
                 EXPECT_NE(list()->CellText(row, TestCaseList::COL_EXPECTED).Find(mismatch.expected), wxNOT_FOUND);
@@ -183,6 +184,9 @@ TEST_F(TestCaseListTest, AnActivatedFailedCaseStopsWhereItStoppedWithTheMachineI
         const std::string text = std::string(name) == "loop" ? kLoop : ReadBytes(Example("multiply.src"));
         Open(Planted(name, text, cases));
         ASSERT_TRUE(RunTests());
+        if (std::string(name) == "multiply") {
+            EXPECT_EQ(list()->CellText(0, TestCaseList::COL_CASE), wxString::FromUTF8("la multiplicación"));
+        }
         for (std::size_t row = 0; row < Results().size(); ++row) {
             if (Results()[row].Passed())
                 continue;
@@ -275,15 +279,23 @@ TEST_F(TestCaseListTest, TheWindowAnswersWhileTestsRunAndStopEndsThem)
     EXPECT_EQ(Status(), "Running the tests of loop.test...");
     // The text takes a key meanwhile.
     Key(WXK_END, wxMOD_CONTROL);
-    wxUIActionSimulator().Text("x");
+    wxUIActionSimulator().Text("{x}");
     PumpEvents(20);
-    EXPECT_TRUE(editor()->GetText().EndsWith("x"));
+    EXPECT_TRUE(editor()->GetText().EndsWith("{x}"));
     Key(WXK_F5, wxMOD_SHIFT);
     ASSERT_TRUE(WaitFor([&] { return !run().IsTesting(); }, 200)) << "Stop answers at once";
     EXPECT_EQ(Results().size(), 1u);
     EXPECT_TRUE(Results()[0].Passed());
     EXPECT_EQ(list()->GetSummary(), "loop.test: 1 passed, 0 failed (stopped before the last case)");
     EXPECT_EQ(Status(), "Tests stopped: 1 passed, 0 failed before the stop");
+
+    // Closing the window during a run ends it too.
+    Key(WXK_F5, wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([&] { return run().GetTests() && run().GetTests()->IsRunning(); }, 5000));
+    wxStopWatch clock;
+    CloseMainFrame(frame);
+    EXPECT_LT(clock.Time(), 1000);
+    frame = OpenMainFrame();
 }
 
 TEST_F(TestCaseListTest, InSpanishTheListAndItsMessagesAreTranslated)
