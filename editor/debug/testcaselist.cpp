@@ -111,6 +111,16 @@ void TestCaseList::ShowResults(const wxString& fileName, const std::vector<CaseR
                                             result.cycles));
         list->SetItemTextColour(row, ok ? kPassed : kFailed);
     }
+    // The names and results as wide as they are, for the expectations to
+    // have the room; a cut cell shows whole in its tip.
+    for (int column : {COL_CASE, COL_RESULT}) {
+        list->SetColumnWidth(column, wxLIST_AUTOSIZE);
+        wxListItem title;
+        title.SetMask(wxLIST_MASK_TEXT);
+        list->GetColumn(column, title);
+        const int least = ListCellTips::TextWidth(*list, title.GetText());
+        list->SetColumnWidth(column, std::min(std::max(list->GetColumnWidth(column), least), 220));
+    }
     const int failedCount = static_cast<int>(results.size()) - passed;
     wxString text = wxString::Format(_("%s: %d passed, %d failed"), fileName, passed, failedCount);
     if (stopped)
