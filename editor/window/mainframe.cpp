@@ -35,6 +35,7 @@
 #include "check/checkcoordinator.h"
 #include "debug/historyview.h"
 #include "debug/machineview.h"
+#include "debug/testcaselist.h"
 #include "debug/runcommands.h"
 #include "assist/hoverhelp.h"
 #include "assist/labelnavigator.h"
@@ -145,6 +146,7 @@ MainFrame::MainFrame(wxWindow* parent, HelpWindow& helpWindow, int interfaceLang
         [this] { return fileName; });
     runCommands->AttachView(machineView);
     runCommands->AttachHistory(historyView);
+    runCommands->AttachTestList(testCaseList);
     diskWatch = std::make_unique<DiskChangeWatch>(*this, *editor, [this](const wxString& path) {
         const bool loaded = codec.Load(*editor, path);
         UpdateTitle();
@@ -361,6 +363,8 @@ void MainFrame::CreateClientArea()
     debugSplitter->SetSecondShare(kHistoryShare);
     debugSplitter->SplitAtShare(machineView, historyView, wxSPLIT_HORIZONTAL);
     debugSplitter->Hide();
+    testCaseList = new TestCaseList(errorSplitter, ID_TEST_CASE_LIST);
+    testCaseList->Hide();
     errorSplitter->Initialize(errorList);
 
     sizer->Add(mainSplitter, 1, wxEXPAND | wxALL, 0);

@@ -40,6 +40,7 @@ class RebarContainer;
 class RunCommands;
 class HistoryView;
 class MachineView;
+class TestCaseList;
 class Stc;
 class HelpWindow;
 
@@ -67,6 +68,7 @@ enum {
     ID_COMPLETE_WORD = 322,
     ID_PARAMETER_HINT = 323,
     ID_MACHINE_VIEW = 331,
+    ID_TEST_CASE_LIST = 332,
     ID_HISTORY_VIEW = 336
 };
 
@@ -115,6 +117,7 @@ public:
     RunCommands& GetRunCommands() { return *runCommands; }
     MachineView* GetMachineView() const { return machineView; }
     HistoryView* GetHistoryView() const { return historyView; }
+    TestCaseList* GetTestCaseList() const { return testCaseList; }
 
 private:
     wxMenuBar* CreateMenus();
@@ -195,6 +198,7 @@ private:
     MachineView* machineView = nullptr;
     // The history of the run, in a split of its own beside the machine.
     HistoryView* historyView = nullptr;
+    TestCaseList* testCaseList = nullptr;
     std::unique_ptr<CheckCoordinator> checking;
     // Drops still reach the window while it takes no other input.
     bool assembling = false;
