@@ -514,7 +514,7 @@ bool MainFrame::SaveDocument()
 {
     if (fileName.empty())
         return SaveDocumentAs();
-    return WriteDocument();
+    return WriteDocument(fileName);
 }
 
 bool MainFrame::SaveDocumentAs()
@@ -523,9 +523,9 @@ bool MainFrame::SaveDocumentAs()
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    // The name sticks even when the write fails, so the next Save retries it.
-    fileName = dialog.GetPath();
-    return WriteDocument();
+    // The document takes the name only once its text is there: after a
+    // failed write, Save still goes to the file it came from.
+    return WriteDocument(dialog.GetPath());
 }
 
 wxString MainFrame::FileWildcard()
@@ -537,13 +537,15 @@ wxString MainFrame::FileWildcard()
     return wildcard;
 }
 
-bool MainFrame::WriteDocument()
+bool MainFrame::WriteDocument(const wxString& path)
 {
-    if (!diskWatch->ConfirmOverwrite(fileName))
+    if (!diskWatch->ConfirmOverwrite(path))
         return false;
-    const bool saved = codec.Save(*editor, fileName);
-    if (saved)
-        diskWatch->Remember(fileName);
+    const bool saved = codec.Save(*editor, path);
+    if (saved) {
+        fileName = path;
+        diskWatch->Remember(path);
+    }
     UpdateTitle();
     return saved;
 }
