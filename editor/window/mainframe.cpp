@@ -521,6 +521,7 @@ bool MainFrame::SaveDocumentAs()
 {
     wxFileDialog dialog(this, _("Save"), wxEmptyString, wxEmptyString, FileWildcard(),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    InstantAccept::Apply(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     // The document takes the name only once its text is there: after a
