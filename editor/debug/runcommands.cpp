@@ -19,6 +19,7 @@
 #include "debug/stopmessage.h"
 #include "editing/stc.h"
 #include "files/documentcodec.h"
+#include "files/instantaccept.h"
 #include "files/safefilewriter.h"
 #include "statejson.h"
 
@@ -538,6 +539,7 @@ void RunCommands::SaveState()
     name.SetExt("json");
     wxFileDialog dialog(&frame, _("Save Machine State As"), name.GetPath(), name.GetFullName(),
                         _("JSON files (*.json)|*.json|All files|*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    InstantAccept::Apply(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return;
     const Machine& machine = session->GetMachine();

@@ -1,4 +1,4 @@
-#include "window/instantaccept.h"
+#include "files/instantaccept.h"
 
 #include <gtk/gtk.h>
 #include <wx/filedlg.h>
