@@ -22,6 +22,7 @@
 #include "debug/testsession.h"
 #include "editing/stc.h"
 #include "files/documentcodec.h"
+#include "files/instantaccept.h"
 #include "files/safefilewriter.h"
 #include "statejson.h"
 #include "testfile.h"
@@ -582,6 +583,7 @@ void RunCommands::SaveState()
     name.SetExt("json");
     wxFileDialog dialog(&frame, _("Save Machine State As"), name.GetPath(), name.GetFullName(),
                         _("JSON files (*.json)|*.json|All files|*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    InstantAccept::Apply(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return;
     const Machine& machine = session->GetMachine();

@@ -28,7 +28,7 @@
 #include "runtime/fontwarmup.h"
 #include "window/framegeometry.h"
 #include "window/helpwindow.h"
-#include "window/instantaccept.h"
+#include "files/instantaccept.h"
 #include "editing/gotolinedialog.h"
 #include "assemble/errorlist.h"
 #include "assemble/errornavigator.h"
@@ -518,18 +518,19 @@ bool MainFrame::SaveDocument()
 {
     if (fileName.empty())
         return SaveDocumentAs();
-    return WriteDocument();
+    return WriteDocument(fileName);
 }
 
 bool MainFrame::SaveDocumentAs()
 {
     wxFileDialog dialog(this, _("Save"), wxEmptyString, wxEmptyString, FileWildcard(),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    InstantAccept::Apply(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    // The name sticks even when the write fails, so the next Save retries it.
-    fileName = dialog.GetPath();
-    return WriteDocument();
+    // The document takes the name only once its text is there: after a
+    // failed write, Save still goes to the file it came from.
+    return WriteDocument(dialog.GetPath());
 }
 
 wxString MainFrame::FileWildcard()
@@ -541,13 +542,15 @@ wxString MainFrame::FileWildcard()
     return wildcard;
 }
 
-bool MainFrame::WriteDocument()
+bool MainFrame::WriteDocument(const wxString& path)
 {
-    if (!diskWatch->ConfirmOverwrite(fileName))
+    if (!diskWatch->ConfirmOverwrite(path))
         return false;
-    const bool saved = codec.Save(*editor, fileName);
-    if (saved)
-        diskWatch->Remember(fileName);
+    const bool saved = codec.Save(*editor, path);
+    if (saved) {
+        fileName = path;
+        diskWatch->Remember(path);
+    }
     UpdateTitle();
     return saved;
 }

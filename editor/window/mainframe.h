@@ -127,7 +127,8 @@ private:
     // Bands on top, the client panel below them.
     void PlaceChildren();
     bool OpenDocument(const wxString& path);
-    bool WriteDocument();
+    // Writes the text to path, which becomes the document's name if it worked.
+    bool WriteDocument(const wxString& path);
     static wxString FileWildcard();
     void UpdateStatusField(int field, const wxString& text);
     void SizeStatusFields();
