@@ -518,7 +518,7 @@ bool MainFrame::SaveDocument()
 {
     if (fileName.empty())
         return SaveDocumentAs();
-    return WriteDocument(fileName);
+    return WriteDocument();
 }
 
 bool MainFrame::SaveDocumentAs()
@@ -528,9 +528,9 @@ bool MainFrame::SaveDocumentAs()
     InstantAccept::Apply(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    // The document takes the name only once its text is there: after a
-    // failed write, Save still goes to the file it came from.
-    return WriteDocument(dialog.GetPath());
+    // The name sticks even when the write fails, so the next Save retries it.
+    fileName = dialog.GetPath();
+    return WriteDocument();
 }
 
 wxString MainFrame::FileWildcard()
@@ -542,15 +542,13 @@ wxString MainFrame::FileWildcard()
     return wildcard;
 }
 
-bool MainFrame::WriteDocument(const wxString& path)
+bool MainFrame::WriteDocument()
 {
-    if (!diskWatch->ConfirmOverwrite(path))
+    if (!diskWatch->ConfirmOverwrite(fileName))
         return false;
-    const bool saved = codec.Save(*editor, path);
-    if (saved) {
-        fileName = path;
-        diskWatch->Remember(path);
-    }
+    const bool saved = codec.Save(*editor, fileName);
+    if (saved)
+        diskWatch->Remember(fileName);
     UpdateTitle();
     return saved;
 }

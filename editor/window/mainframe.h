@@ -127,8 +127,7 @@ private:
     // Bands on top, the client panel below them.
     void PlaceChildren();
     bool OpenDocument(const wxString& path);
-    // Writes the text to path, which becomes the document's name if it worked.
-    bool WriteDocument(const wxString& path);
+    bool WriteDocument();
     static wxString FileWildcard();
     void UpdateStatusField(int field, const wxString& text);
     void SizeStatusFields();
