@@ -3,6 +3,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // What a byte is to the scan; letters in either case, as the scanner's.
@@ -89,6 +93,23 @@ bool ReadNumber(const char* p, const char* end, std::uint32_t* value)
     for (int digit; p < end && (digit = DigitOf(*p, base)) >= 0; ++p, any = true)
         *value = *value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
     return any;
+}
+
+// The first ";" from p on, or nullptr. A statement is a line or less, so
+// the next few blocks of 16 bytes are compared at once here: a call to
+// memchr for each statement cost more than the search itself.
+const char* FindSemicolon(const char* p, const char* end)
+{
+#ifdef __SSE2__
+    const __m128i semicolons = _mm_set1_epi8(';');
+    for (int block = 0; block < 4 && end - p >= 16; ++block, p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, semicolons)));
+        if (found != 0)
+            return p + __builtin_ctz(found);
+    }
+#endif
+    return static_cast<const char*>(std::memchr(p, ';', static_cast<std::size_t>(end - p)));
 }
 
 bool IsKeyword(const char* word, int length, const char* keyword)
@@ -245,10 +266,9 @@ bool LabelScan::Scan(const char* text, std::size_t size)
 const char* LabelScan::WholeStatements(const char* p, const char* end, const char*& brace)
 {
     for (;;) {
-        const void* found = std::memchr(p, ';', static_cast<std::size_t>(end - p));
-        if (found == nullptr)
+        const char* const semicolon = FindSemicolon(p, end);
+        if (semicolon == nullptr)
             return p;
-        const char* const semicolon = static_cast<const char*>(found);
         if (brace < p) {
             brace = static_cast<const char*>(std::memchr(p, '{', static_cast<std::size_t>(end - p)));
             if (brace == nullptr)
