@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -78,15 +79,22 @@ void OutputFile::WriteOut(const char* bytes, std::size_t size)
     }
 }
 
+void OutputFile::WriteBlock()
+{
+    WriteOut(buffer, kBufferSize);
+    used -= kBufferSize;
+    std::memmove(buffer, buffer + kBufferSize, used);
+}
+
 void OutputFile::WriteLarge(const char* bytes, std::size_t size)
 {
-    Flush();
-    if (size >= kBufferSize) {
-        WriteOut(bytes, size);
-        return;
+    while (size > 0) {
+        const std::size_t part = std::min(size, kBufferSize - used);
+        std::memcpy(buffer + used, bytes, part);
+        bytes += part;
+        size -= part;
+        Commit(part);
     }
-    std::memcpy(buffer, bytes, size);
-    used = size;
 }
 
 bool OutputFile::StartOver()
