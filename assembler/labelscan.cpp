@@ -95,21 +95,36 @@ bool ReadNumber(const char* p, const char* end, std::uint32_t* value)
     return any;
 }
 
-// The first ";" from p on, or nullptr. A statement is a line or less, so
-// the next few blocks of 16 bytes are compared at once here: a call to
-// memchr for each statement cost more than the search itself.
-const char* FindSemicolon(const char* p, const char* end)
+// Where the statement from p ends when it is a plain instruction: its ";"
+// comes before any ":" or "{", and its first word is neither "equ" nor
+// "org". nullptr when it may be something else, or when its end is not
+// within the next few blocks of 16 bytes: the full reading decides then.
+const char* PlainInstructionEnd(const char* p, const char* end)
 {
 #ifdef __SSE2__
     const __m128i semicolons = _mm_set1_epi8(';');
-    for (int block = 0; block < 4 && end - p >= 16; ++block, p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, semicolons)));
-        if (found != 0)
-            return p + __builtin_ctz(found);
+    const __m128i colons = _mm_set1_epi8(':');
+    const __m128i braces = _mm_set1_epi8('{');
+    const char* block = p;
+    for (int blocks = 0; blocks < 4 && end - block >= 16; ++blocks, block += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+        const __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(bytes, semicolons),
+                                           _mm_or_si128(_mm_cmpeq_epi8(bytes, colons), _mm_cmpeq_epi8(bytes, braces)));
+        const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(stops));
+        if (found == 0)
+            continue;
+        const char* const stop = block + __builtin_ctz(found);
+        if (*stop != ';')
+            return nullptr;
+        const char* const first = SkipBlanks(p, stop);
+        const char lowered = static_cast<char>(*first | 0x20);
+        return first < stop && (lowered == 'e' || lowered == 'o') ? nullptr : stop;
     }
+#else
+    (void)p;
+    (void)end;
 #endif
-    return static_cast<const char*>(std::memchr(p, ';', static_cast<std::size_t>(end - p)));
+    return nullptr;
 }
 
 bool IsKeyword(const char* word, int length, const char* keyword)
@@ -266,9 +281,15 @@ bool LabelScan::Scan(const char* text, std::size_t size)
 const char* LabelScan::WholeStatements(const char* p, const char* end, const char*& brace)
 {
     for (;;) {
-        const char* const semicolon = FindSemicolon(p, end);
-        if (semicolon == nullptr)
+        if (const char* const plain = PlainInstructionEnd(p, end)) {
+            address = static_cast<int>(static_cast<unsigned>(address) + 1u);
+            p = plain + 1;
+            continue;
+        }
+        const void* found = std::memchr(p, ';', static_cast<std::size_t>(end - p));
+        if (found == nullptr)
             return p;
+        const char* const semicolon = static_cast<const char*>(found);
         if (brace < p) {
             brace = static_cast<const char*>(std::memchr(p, '{', static_cast<std::size_t>(end - p)));
             if (brace == nullptr)
