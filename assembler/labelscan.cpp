@@ -95,36 +95,46 @@ bool ReadNumber(const char* p, const char* end, std::uint32_t* value)
     return any;
 }
 
-// Where the statement from p ends when it is a plain instruction: its ";"
-// comes before any ":" or "{", and its first word is neither "equ" nor
-// "org". nullptr when it may be something else, or when its end is not
-// within the next few blocks of 16 bytes: the full reading decides then.
-const char* PlainInstructionEnd(const char* p, const char* end)
+// Takes the plain instructions from p (the start of a statement) on, those
+// whose ";" comes before any ":" or "{" and whose first word is neither
+// "equ" nor "org", and adds their number to count; answers the start of
+// the first statement left for the full reading. The bytes are compared
+// 16 at a time, block after block, and the statements ending in a block
+// are taken from its mask of ";": no step waits for the statement before
+// it to be found, as a search from each statement's start would.
+const char* PlainInstructions(const char* p, const char* end, unsigned* count)
 {
 #ifdef __SSE2__
     const __m128i semicolons = _mm_set1_epi8(';');
     const __m128i colons = _mm_set1_epi8(':');
     const __m128i braces = _mm_set1_epi8('{');
-    const char* block = p;
-    for (int blocks = 0; blocks < 4 && end - block >= 16; ++blocks, block += 16) {
+    const char* start = p;
+    for (const char* block = p; end - block >= 16; block += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-        const __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(bytes, semicolons),
-                                           _mm_or_si128(_mm_cmpeq_epi8(bytes, colons), _mm_cmpeq_epi8(bytes, braces)));
-        const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(stops));
-        if (found == 0)
-            continue;
-        const char* const stop = block + __builtin_ctz(found);
-        if (*stop != ';')
-            return nullptr;
-        const char* const first = SkipBlanks(p, stop);
-        const char lowered = static_cast<char>(*first | 0x20);
-        return first < stop && (lowered == 'e' || lowered == 'o') ? nullptr : stop;
+        unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, semicolons)));
+        const unsigned others = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, colons), _mm_cmpeq_epi8(bytes, braces))));
+        // Only the statements that end before a ":" or "{" are plain.
+        if (others != 0)
+            ends &= (1u << __builtin_ctz(others)) - 1;
+        for (; ends != 0; ends &= ends - 1) {
+            const char* const stop = block + __builtin_ctz(ends);
+            const char* const first = SkipBlanks(start, stop);
+            const char lowered = static_cast<char>(*first | 0x20);
+            if (first < stop && (lowered == 'e' || lowered == 'o'))
+                return start;
+            ++*count;
+            start = stop + 1;
+        }
+        if (others != 0)
+            break;
     }
+    return start;
 #else
-    (void)p;
     (void)end;
+    (void)count;
+    return p;
 #endif
-    return nullptr;
 }
 
 bool IsKeyword(const char* word, int length, const char* keyword)
@@ -281,11 +291,10 @@ bool LabelScan::Scan(const char* text, std::size_t size)
 const char* LabelScan::WholeStatements(const char* p, const char* end, const char*& brace)
 {
     for (;;) {
-        if (const char* const plain = PlainInstructionEnd(p, end)) {
-            address = static_cast<int>(static_cast<unsigned>(address) + 1u);
-            p = plain + 1;
-            continue;
-        }
+        unsigned plain = 0;
+        p = PlainInstructions(p, end, &plain);
+        // An instruction changes nothing but the address (see Semicolon).
+        address = static_cast<int>(static_cast<unsigned>(address) + plain);
         const void* found = std::memchr(p, ';', static_cast<std::size_t>(end - p));
         if (found == nullptr)
             return p;
