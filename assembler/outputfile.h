@@ -108,6 +108,8 @@ private:
     // it needs no call that a signal handler may not make. Assigned only by
     // Open, so that its text never moves while a handler may read it.
     std::string target;
+    off_t written = 0;     // bytes written to the file since it was emptied
+    off_t stale = 0;       // the old length, while old bytes lie past written
     std::size_t used = 0;  // always less than kBufferSize between calls
     char buffer[kBufferSize + kMaxReserve];
 };

@@ -89,4 +89,37 @@ TEST_F(OutputFileTest, StartingOverKeepsOnlyWhatFollows)
     EXPECT_TRUE(Content() == expected);
 }
 
+// An output over an older, longer file: none of the old bytes is left past
+// the new end, at the end of the run and at any flush on the way (the
+// state a fatal error leaves), and none before it.
+TEST_F(OutputFileTest, OldLongerContentNeverShows)
+{
+    const std::string old(600000, 'o');
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << old;
+    }
+    ASSERT_TRUE(output.Create(path));
+    std::string expected;
+    for (int i = 0; i < 9000; ++i)
+        Row(22, 'n', expected);
+    ASSERT_TRUE(output.Flush());
+    EXPECT_TRUE(Content() == expected);
+    for (int i = 0; i < 100; ++i)
+        Row(22, 'm', expected);
+    ASSERT_TRUE(output.Close());
+    EXPECT_TRUE(Content() == expected);
+}
+
+TEST_F(OutputFileTest, NothingWrittenOverAnOldFileLeavesItEmpty)
+{
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << std::string(5000, 'o');
+    }
+    ASSERT_TRUE(output.Create(path));
+    ASSERT_TRUE(output.Close());
+    EXPECT_EQ(Content(), "");
+}
+
 }  // namespace
