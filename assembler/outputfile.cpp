@@ -22,6 +22,8 @@ bool OutputFile::Open(const std::string& name)
         ::close(descriptor);
     failed = false;
     used = 0;
+    written = 0;
+    stale = 0;
     path.clear();
     struct stat info {};
     const bool existed = ::stat(name.c_str(), &info) == 0;
