@@ -1,5 +1,7 @@
 #include "tracewriter.h"
 
+#include <cerrno>
+
 #include "interrupt.h"
 #include "steptext.h"
 
@@ -9,6 +11,7 @@ void TraceWriter::Put(const char* text, std::size_t length)
         return;
     if (std::fwrite(text, 1, length, stream_) != length || std::ferror(stream_)) {
         failed_ = true;
+        error_ = errno;
         Interrupt::RequestStop();
     }
 }
