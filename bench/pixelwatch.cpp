@@ -6,7 +6,8 @@
 //   pixelwatch start PROGRAM [ARGS]
 //       from the start to the first paint of its window: every part of
 //       the window drawn (an unpainted window is pure black here) and
-//       some text in it
+//       some text in it, timed by the damage report that brings it (the
+//       window is watched from its creation)
 //   pixelwatch open TITLE PROGRAM [ARGS]
 //       from the start to the window showing what it shows once its
 //       title names TITLE (a file being opened) and the window settled:
