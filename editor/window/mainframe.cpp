@@ -28,12 +28,13 @@
 #include "runtime/fontwarmup.h"
 #include "window/framegeometry.h"
 #include "window/helpwindow.h"
-#include "window/instantaccept.h"
+#include "files/instantaccept.h"
 #include "editing/gotolinedialog.h"
 #include "assemble/errorlist.h"
 #include "assemble/errornavigator.h"
 #include "check/checkcoordinator.h"
 #include "debug/machineview.h"
+#include "debug/testcaselist.h"
 #include "debug/runcommands.h"
 #include "assist/hoverhelp.h"
 #include "assist/labelnavigator.h"
@@ -140,6 +141,7 @@ MainFrame::MainFrame(wxWindow* parent, HelpWindow& helpWindow, int interfaceLang
         [this] { return fileName; });
     // Not needed for the first paint, which must not wait for it.
     Bind(wxEVT_PAINT, &MainFrame::OnFirstPaint, this);
+    runCommands->AttachTestList(testCaseList);
     diskWatch = std::make_unique<DiskChangeWatch>(*this, *editor, [this](const wxString& path) {
         const bool loaded = codec.Load(*editor, path);
         UpdateTitle();
@@ -376,6 +378,8 @@ void MainFrame::CreateClientArea()
     errorSplitter->SetMinimumPaneSize(kMinPane);
     errorSplitter->SetSashGravity(1.0);
     errorList = new ErrorList(errorSplitter, ID_ERROR_LIST);
+    testCaseList = new TestCaseList(errorSplitter, ID_TEST_CASE_LIST);
+    testCaseList->Hide();
     errorSplitter->Initialize(errorList);
 
     sizer->Add(mainSplitter, 1, wxEXPAND | wxALL, 0);
@@ -549,6 +553,7 @@ bool MainFrame::SaveDocumentAs()
 {
     wxFileDialog dialog(this, _("Save"), wxEmptyString, wxEmptyString, FileWildcard(),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    InstantAccept::Apply(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     // The name sticks even when the write fails, so the next Save retries it.
