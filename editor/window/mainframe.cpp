@@ -556,9 +556,17 @@ bool MainFrame::SaveDocumentAs()
     InstantAccept::Apply(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    // The name sticks even when the write fails, so the next Save retries it.
+    // The name sticks even when the write fails, so the next Save retries it;
+    // that file does not hold the text, so the document counts as modified
+    // even if it was not.
     fileName = dialog.GetPath();
-    return WriteDocument();
+    if (WriteDocument())
+        return true;
+    if (!editor->GetModify()) {
+        editor->MarkDirty();
+        UpdateTitle();
+    }
+    return false;
 }
 
 wxString MainFrame::FileWildcard()
