@@ -6,7 +6,8 @@
 //   pixelwatch start PROGRAM [ARGS]
 //       from the start to the first paint of its window: every part of
 //       the window drawn (an unpainted window is pure black here) and
-//       some text in it
+//       some text in it, timed by the damage report that brings it (the
+//       window is watched from its creation)
 //   pixelwatch open TITLE PROGRAM [ARGS]
 //       from the start to the window showing what it shows once its
 //       title names TITLE (a file being opened) and the window settled:
@@ -81,9 +82,14 @@ void Stop(pid_t child)
     waitpid(child, &status, 0);
 }
 
-// Waits until the window is painted; the moment, or a negative one.
-double WaitForPaint(ScreenWatch& watch, Window window, double deadline)
+// Waits until the window is painted; the moment, or a negative one. A
+// window watched since before it was mapped has nothing on the screen
+// until its first change is reported: reading its pixels before that would
+// only hold up the server while the program draws.
+double WaitForPaint(ScreenWatch& watch, Window window, double deadline, bool changedFirst = false)
 {
+    if (changedFirst && watch.WaitForChange(deadline) == None)
+        return -1;
     double at = ScreenWatch::Now();
     while (!watch.Take(window).Painted(withText)) {
         if (watch.WaitForChange(deadline) == None)
@@ -141,6 +147,17 @@ Started StartProgram(ScreenWatch& watch, char** argv, double timeoutMs)
     return s;
 }
 
+// The same, with the window watched from its creation: its first paint
+// is timed as it reaches the screen.
+Started StartProgramWatched(ScreenWatch& watch, char** argv, double timeoutMs)
+{
+    Started s;
+    s.start = ScreenWatch::Now();
+    s.pid = Spawn(argv);
+    s.window = watch.WaitForCreatedAndMapped(s.pid, s.start + timeoutMs);
+    return s;
+}
+
 int Report(double ms)
 {
     if (ms < 0) {
@@ -153,10 +170,10 @@ int Report(double ms)
 
 int Start(ScreenWatch& watch, char** argv)
 {
-    Started s = StartProgram(watch, argv, 20000);
+    Started s = StartProgramWatched(watch, argv, 20000);
     double at = -1;
     if (s.window != None)
-        at = WaitForPaint(watch, s.window, s.start + 20000);
+        at = WaitForPaint(watch, s.window, s.start + 20000, true);
     Stop(s.pid);
     return Report(at < 0 ? -1 : at - s.start);
 }
