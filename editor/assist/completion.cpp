@@ -102,6 +102,7 @@ Completion::Completion(wxStyledTextCtrl& stc, DocumentSymbols& symbols)
     RegisterImages();
     list.SetOnSelect([this] { ShowDescription(); });
     list.SetOnChoose([this] { Insert(); });
+    list.SetOnDrawn([this] { ShowDescription(); });
 
     stc.Bind(wxEVT_KEY_DOWN, &Completion::OnKeyDown, this);
     stc.Bind(wxEVT_STC_CHARADDED, &Completion::OnCharAdded, this);
@@ -325,8 +326,12 @@ void Completion::Filter(bool asked, bool namesOnly)
     // The list takes the place of a tip on show, as it would cover it.
     if (stc.CallTipActive())
         stc.CallTipCancel();
+    const bool opening = !list.IsShown();
     list.Show(std::move(rows), start);
-    ShowDescription();
+    // The list first: on opening, the description follows once the list
+    // is drawn.
+    if (!opening)
+        ShowDescription();
 }
 
 void Completion::Close()
@@ -510,14 +515,8 @@ void Completion::OnUpdateUI(wxStyledTextEvent& event)
         return;
     }
     // The view scrolled under the list: it follows its line.
-    if (event.GetUpdated() & (wxSTC_UPDATE_V_SCROLL | wxSTC_UPDATE_H_SCROLL)) {
-        const int start = wordStart;
-        std::vector<CompletionList::Row> rows = list.Rows();
-        const int selected = list.GetSelection();
-        list.Show(std::move(rows), start);
-        list.MoveSelection(selected);
+    if ((event.GetUpdated() & (wxSTC_UPDATE_V_SCROLL | wxSTC_UPDATE_H_SCROLL)) && list.Follow(wordStart))
         ShowDescription();
-    }
 }
 
 void Completion::OnKillFocus(wxFocusEvent& event)

@@ -112,6 +112,16 @@ void CompletionList::Create()
     popup = new wxPopupWindow(&stc, wxBORDER_SIMPLE);
     popup->SetName(PopupPlacement::kListName);
     list = new CompletionRows(popup, *this);
+    list->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+        event.Skip();
+        if (!drawnDue)
+            return;
+        drawnDue = false;
+        list->CallAfter([this] {
+            if (onDrawn && IsShown())
+                onDrawn();
+        });
+    });
     list->SetFont(stc.StyleGetFont(wxSTC_STYLE_DEFAULT));
     rowHeight = list->GetCharHeight() + 2;
     // The window system's window made now, not at the first showing.
@@ -154,14 +164,32 @@ void CompletionList::Show(std::vector<Row> shown, int pos)
     if (count > visible)
         width += wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list);
     const wxSize client(width, visible * rowHeight);
+    drawnDue = !IsShown();
     list->SetItemCount(rows.size());
     list->SetSelection(count > 0 ? 0 : wxNOT_FOUND);
     list->ScrollToRow(0);
     popup->SetClientSize(client);
     list->SetSize(client);
+    Place(pos);
+    // Drawn at once, not after the text's own repainting: the window
+    // system shows the list as soon as it is mapped.
     list->Refresh();
+    list->Update();
+}
+
+bool CompletionList::Follow(int pos)
+{
+    if (!IsShown() || stc.PointFromPosition(pos) == at)
+        return false;
+    Place(pos);
+    return true;
+}
+
+void CompletionList::Place(int pos)
+{
     // The words stand in line with the typed text, their images before it.
     PopupPlacement::ShowAtLine(stc, *popup, pos, 2 * kMargin + kImageSize + 1);
+    at = stc.PointFromPosition(pos);
 }
 
 void CompletionList::Hide()

@@ -13,6 +13,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/event.h>
+#include <wx/gdicmn.h>
 
 class wxPopupWindow;
 class wxStyledTextCtrl;
@@ -41,6 +42,9 @@ public:
     // Shows rows below or above the line of pos, the words in line with the
     // text from pos on, the first row selected.
     void Show(std::vector<Row> rows, int pos);
+    // Moves the list on show with the text of pos where the view scrolled;
+    // true when it moved.
+    bool Follow(int pos);
     // Hides the list; the control is told when it was open.
     void Hide();
     bool IsShown() const;
@@ -56,9 +60,12 @@ public:
     // Called when a click moves the selection, and on a double click.
     void SetOnSelect(std::function<void()> callback) { onSelect = std::move(callback); }
     void SetOnChoose(std::function<void()> callback) { onChoose = std::move(callback); }
+    // Called once the list opened has been drawn.
+    void SetOnDrawn(std::function<void()> callback) { onDrawn = std::move(callback); }
 
 private:
     friend class CompletionRows;
+    void Place(int pos);
     int WordWidth(const char* word);
     int WidestWord();
 
@@ -69,8 +76,12 @@ private:
     std::map<int, wxBitmap> images;
     std::unordered_map<std::string, int> widths;
     int rowHeight = 0;
+    // Where in the control the text of the list's position was when placed.
+    wxPoint at;
     std::function<void()> onSelect;
     std::function<void()> onChoose;
+    std::function<void()> onDrawn;
+    bool drawnDue = false;
 };
 
 #endif

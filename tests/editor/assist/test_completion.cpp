@@ -65,7 +65,11 @@ class CompletionTest : public DocumentTest {
 protected:
     Completion& completion() { return frame->GetCompletion(); }
 
-    bool ListOpen() { return WaitFor([&] { return completion().IsOpen(); }, 1000); }
+    // Open, with the description of its selected word beside it.
+    bool ListOpen()
+    {
+        return WaitFor([&] { return completion().IsOpen() && !completion().DescriptionShown().empty(); }, 1000);
+    }
     bool ListClosed() { return WaitFor([&] { return !completion().IsOpen(); }, 1000); }
 
     // The text, with the caret at its end.
