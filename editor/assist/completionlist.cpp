@@ -40,6 +40,23 @@ public:
         Bind(wxEVT_LEFT_DCLICK, &CompletionRows::OnDoubleClick, this);
     }
 
+    // The rows in sight drawn straight onto the window, outside a paint.
+    void DrawNow(wxDC& dc) const
+    {
+        const wxSize size = GetClientSize();
+        dc.SetBrush(wxBrush(GetBackgroundColour()));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawRectangle(wxPoint(0, 0), size);
+        dc.SetFont(GetFont());
+        const size_t first = GetVisibleRowsBegin();
+        const size_t end = std::min(GetItemCount(), first + size.y / owner.rowHeight + 1);
+        for (size_t n = first; n < end; ++n) {
+            const wxRect rect(0, static_cast<int>(n - first) * owner.rowHeight, size.x, owner.rowHeight);
+            OnDrawBackground(dc, rect, n);
+            OnDrawItem(dc, rect, n);
+        }
+    }
+
     // A click selects without taking the focus from the text.
     bool AcceptsFocus() const override { return false; }
     bool AcceptsFocusFromKeyboard() const override { return false; }
@@ -171,10 +188,12 @@ void CompletionList::Show(std::vector<Row> shown, int pos)
     popup->SetClientSize(client);
     list->SetSize(client);
     Place(pos);
-    // Drawn at once, not after the text's own repainting: the window
-    // system shows the list as soon as it is mapped.
+    // Drawn at once, straight onto the window just mapped, rather than
+    // after the text's own repainting and the window system's report that
+    // the list is in sight; the toolkit draws it again then.
     list->Refresh();
-    list->Update();
+    wxClientDC dc(list);
+    list->DrawNow(dc);
 }
 
 bool CompletionList::Follow(int pos)
