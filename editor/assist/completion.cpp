@@ -514,8 +514,13 @@ void Completion::OnUpdateUI(wxStyledTextEvent& event)
         Close();
         return;
     }
-    // The view scrolled under the list: it follows its line.
-    if ((event.GetUpdated() & (wxSTC_UPDATE_V_SCROLL | wxSTC_UPDATE_H_SCROLL)) && list.Follow(wordStart))
+    // The view scrolled under the list: it follows its line while the
+    // line is in sight, and closes when it is not.
+    if (!(event.GetUpdated() & (wxSTC_UPDATE_V_SCROLL | wxSTC_UPDATE_H_SCROLL)))
+        return;
+    if (!wxRect(stc.GetClientSize()).Contains(stc.PointFromPosition(wordStart)))
+        Close();
+    else if (list.Follow(wordStart))
         ShowDescription();
 }
 

@@ -564,3 +564,27 @@ TEST_F(CompletionTest, TheDescriptionIsInTheInterfacesTextColours)
     ASSERT_NE(counts.end(), text) << "no pixel in the interface's text colour";
     EXPECT_GT(text->second, 50) << "the letters are drawn in it";
 }
+
+TEST_F(CompletionTest, TheListFollowsItsLineAsTheViewScrollsAndClosesWhenItGoes)
+{
+    std::string text;
+    for (int i = 0; i < 80; ++i)
+        text += "nop;\n";
+    Start(text.c_str());
+    editor->GotoLine(10);
+    editor->SetFirstVisibleLine(0);
+    PumpEvents(50);
+    Type("ld");
+    ASSERT_TRUE(ListOpen());
+    ASSERT_TRUE(PopupsPlaced(editor, 2));
+    const int listY = completion().ListWindow()->GetScreenRect().y;
+    const int lineHeight = editor->TextHeight(0);
+    editor->LineScroll(0, 2);
+    EXPECT_TRUE(WaitFor([&] {
+        return completion().IsOpen() && completion().ListWindow()->GetScreenRect().y == listY - 2 * lineHeight;
+    })) << "the list stays with its line";
+    EXPECT_TRUE(PopupsPlaced(editor, 2)) << "after the view scrolled";
+    editor->LineScroll(0, 30);
+    EXPECT_TRUE(ListClosed()) << "its line out of sight";
+    EXPECT_EQ("", completion().DescriptionShown());
+}
