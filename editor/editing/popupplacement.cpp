@@ -72,6 +72,7 @@ void ShowAt(wxWindow& popup, const wxRect& rect)
 
 } // namespace
 
+// Untranslated: a window's name for the program itself, never shown.
 const char* const PopupPlacement::kListName = "completion list";
 
 wxRect PopupPlacement::Place(const wxSize& size, const wxRect& anchor, const std::vector<Side>& sides,
