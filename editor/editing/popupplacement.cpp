@@ -158,10 +158,18 @@ void PopupPlacement::PlaceCallTip(wxStyledTextCtrl& stc, int pos)
 
 void PopupPlacement::ShowAtLine(wxStyledTextCtrl& stc, wxWindow& popup, int pos, int indent)
 {
-    wxRect anchor = WordOnScreen(stc, pos);
-    anchor.x -= indent;
-    const std::vector<wxRect> clear = {LineOnScreen(stc, stc.GetCurrentPos())};
-    ShowAt(popup, Place(popup.GetSize(), anchor, {Side::Below, Side::Above}, clear, {ScreenOf(stc)}));
+    // The control's place on the screen asked of the window system once:
+    // each question is a round trip, and this runs as the user types.
+    const wxPoint origin = stc.ClientToScreen(wxPoint(0, 0));
+    const wxPoint at = stc.PointFromPosition(pos) + origin;
+    const int height = stc.TextHeight(stc.LineFromPosition(pos));
+    const wxRect anchor(at.x - indent, at.y, 1, height);
+    const wxPoint caret = stc.PointFromPosition(stc.GetCurrentPos()) + origin;
+    const std::vector<wxRect> clear = {
+        wxRect(origin.x, caret.y, stc.GetClientSize().x, stc.TextHeight(stc.GetCurrentLine()))};
+    const int display = wxDisplay::GetFromPoint(at);
+    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    ShowAt(popup, Place(popup.GetSize(), anchor, {Side::Below, Side::Above}, clear, {screen}));
 }
 
 void PopupPlacement::ShowBesideList(wxStyledTextCtrl& stc, wxWindow& popup)
