@@ -144,8 +144,8 @@ MainFrame::MainFrame(wxWindow* parent, HelpWindow& helpWindow, int interfaceLang
     runCommands = std::make_unique<RunCommands>(
         *this, *editor, *errorList, codec, [this](const wxString& text) { SetStatusText(text, 0); },
         [this] { return fileName; });
-    runCommands->AttachView(machineView);
-    runCommands->AttachHistory(historyView);
+    // Not needed for the first paint, which must not wait for it.
+    Bind(wxEVT_PAINT, &MainFrame::OnFirstPaint, this);
     runCommands->AttachTestList(testCaseList);
     diskWatch = std::make_unique<DiskChangeWatch>(*this, *editor, [this](const wxString& path) {
         const bool loaded = codec.Load(*editor, path);
@@ -202,6 +202,49 @@ MainFrame::MainFrame(wxWindow* parent, HelpWindow& helpWindow, int interfaceLang
     placement.Show();
     menuToolbar->SetFocus();
     editor->SetFocus();
+}
+
+void MainFrame::OnFirstPaint(wxPaintEvent& event)
+{
+    event.Skip();
+    Unbind(wxEVT_PAINT, &MainFrame::OnFirstPaint, this);
+    CallAfter([this] { BuildMachineView(); });
+}
+
+void MainFrame::BuildMachineView()
+{
+    if (machineView)
+        return;
+    // The machine and the history of its run come in together, the history
+    // below at a share of the height, so that both keep the pane's width.
+    ShareSplitter* debugSplitter = new ShareSplitter(errorSplitter, wxID_ANY, "debugSplitter");
+    debugSplitter->SetMinimumPaneSize(kMinHistoryPane);
+    machineView = new MachineView(debugSplitter, ID_MACHINE_VIEW);
+    historyView = new HistoryView(debugSplitter, ID_HISTORY_VIEW);
+    debugSplitter->SetSecondShare(kHistoryShare);
+    debugSplitter->SplitAtShare(machineView, historyView, wxSPLIT_HORIZONTAL);
+    debugSplitter->Hide();
+    runCommands->AttachView(machineView);
+    runCommands->AttachHistory(historyView);
+}
+
+MachineView* MainFrame::GetMachineView()
+{
+    BuildMachineView();
+    return machineView;
+}
+
+HistoryView* MainFrame::GetHistoryView()
+{
+    BuildMachineView();
+    return historyView;
+}
+
+bool MainFrame::TryBefore(wxEvent& event)
+{
+    if (!machineView && event.GetEventType() == wxEVT_MENU)
+        BuildMachineView();
+    return wxRebarFrame::TryBefore(event);
 }
 
 MainFrame::~MainFrame()
@@ -354,15 +397,6 @@ void MainFrame::CreateClientArea()
     errorSplitter->SetMinimumPaneSize(kMinPane);
     errorSplitter->SetSashGravity(1.0);
     errorList = new ErrorList(errorSplitter, ID_ERROR_LIST);
-    // The machine and the history of its run come in together, the history
-    // below at a share of the height, so that both keep the pane's width.
-    ShareSplitter* debugSplitter = new ShareSplitter(errorSplitter, wxID_ANY, "debugSplitter");
-    debugSplitter->SetMinimumPaneSize(kMinHistoryPane);
-    machineView = new MachineView(debugSplitter, ID_MACHINE_VIEW);
-    historyView = new HistoryView(debugSplitter, ID_HISTORY_VIEW);
-    debugSplitter->SetSecondShare(kHistoryShare);
-    debugSplitter->SplitAtShare(machineView, historyView, wxSPLIT_HORIZONTAL);
-    debugSplitter->Hide();
     testCaseList = new TestCaseList(errorSplitter, ID_TEST_CASE_LIST);
     testCaseList->Hide();
     errorSplitter->Initialize(errorList);

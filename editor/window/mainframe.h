@@ -115,12 +115,19 @@ public:
     Completion& GetCompletion() { return *completion; }
     ParameterHints& GetParameterHints() { return *parameterHints; }
     RunCommands& GetRunCommands() { return *runCommands; }
-    MachineView* GetMachineView() const { return machineView; }
-    HistoryView* GetHistoryView() const { return historyView; }
+    // Made once the window has been painted (it stays hidden until a
+    // program runs), or at once when asked for before that.
+    MachineView* GetMachineView();
+    // Made with the machine's view, below it.
+    HistoryView* GetHistoryView();
     TestCaseList* GetTestCaseList() const { return testCaseList; }
 
 private:
     wxMenuBar* CreateMenus();
+    void BuildMachineView();
+    void OnFirstPaint(wxPaintEvent& event);
+    // A command given before the machine view exists finds it made.
+    bool TryBefore(wxEvent& event) override;
     wxToolBar* CreateTools();
     void CreateClientArea();
     void BuildLanguageMenu(wxMenu* menu);
