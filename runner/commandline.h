@@ -8,12 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "runbounds.h"
 #include "statefield.h"
-
-struct StartValue {
-    StateField field;
-    unsigned value;
-};
 
 struct RunOptions {
     std::string program;
@@ -22,8 +18,8 @@ struct RunOptions {
     std::vector<StartValue> values;         // --set, in order
     std::optional<unsigned> start;
     std::vector<unsigned> breakpoints;
-    std::uint64_t maxCycles = 10'000'000;
-    unsigned stackDepth = 5;
+    std::uint64_t maxCycles = RunBounds::kDefaultMaxCycles;
+    unsigned stackDepth = RunBounds::kDefaultStackDepth;
     bool trace = false;
     bool json = false;
     std::optional<std::string> testFile;

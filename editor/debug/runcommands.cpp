@@ -15,6 +15,9 @@
 #include "assemble/errorlist.h"
 #include "check/microinstructionpanel.h"
 #include "debug/breakpointstore.h"
+#include "debug/loaderrortext.h"
+#include "debug/machinesettingsdialog.h"
+#include "debug/machinesettingsstore.h"
 #include "debug/machineview.h"
 #include "debug/stopmessage.h"
 #include "editing/stc.h"
@@ -79,6 +82,8 @@ wxMenu* RunCommands::CreateMenu()
     menu->Append(ID_RUN_TOGGLE_BREAKPOINT, _("Toggle Breakpo&int\tF9"),
                  _("Stop before the statement on the caret's line, or the next one after it"));
     menu->AppendSeparator();
+    menu->Append(ID_RUN_SETTINGS, _("&Machine Settings..."),
+                 _("Choose the memory image, the instruction map and how the program starts"));
     menu->Append(ID_RUN_SAVE_STATE, _("Save Machine State &As..."),
                  _("Save the machine's state as the JSON object that vessa-run --json writes"));
     return menu;
@@ -113,6 +118,7 @@ bool RunCommands::CanAct(int id) const
     case ID_RUN_RUN_BACK: return !busy && current && session->CanStepBack();
     case ID_RUN_TOGGLE_BREAKPOINT: return true;
     case ID_RUN_SAVE_STATE: return !busy && current;
+    case ID_RUN_SETTINGS: return true;
     default: return false;
     }
 }
@@ -135,6 +141,10 @@ void RunCommands::OnCommand(wxCommandEvent& event)
     }
     if (id == ID_RUN_SAVE_STATE) {
         SaveState();
+        return;
+    }
+    if (id == ID_RUN_SETTINGS) {
+        ChooseSettings();
         return;
     }
     if (id == ID_RUN_PAUSE) {
@@ -275,7 +285,6 @@ bool RunCommands::Load(const std::string& errors)
         return false;
     }
     RunSession::Setup setup;
-    setup.maxCycles = cycleLimit;
     if (!ReadSetup(setup))
         return false;
     // The listing's entries, in source order, for the lines of the text.
@@ -296,24 +305,68 @@ bool RunCommands::Load(const std::string& errors)
 
 bool RunCommands::ReadSetup(RunSession::Setup& setup)
 {
-    const wxString path = fileName();
-    if (path.empty())
-        return true;
-    // NAME.mem and NAME.map beside the source, when they are there.
-    wxFileName name(path);
-    name.SetExt("mem");
-    LoadError error;
-    if (name.FileExists() && !setup.memory.Load(std::string(name.GetFullPath().fn_str()), error)) {
-        status(wxString::Format(_("The memory image %s cannot be read (line %d)"), name.GetFullName(), error.line));
+    const RunSettings& chosen = CurrentSettings();
+    setup.settings.startAddress = static_cast<std::uint16_t>(chosen.startAddress);
+    setup.settings.stackCapacity = chosen.stackDepth;
+    setup.maxCycles = chosen.maxCycles;
+    wxString error;
+    if (!RunSettings::ParseValues(chosen.startValues, setup.values, error)) {
+        status(_("Machine settings: ") + error);
         return false;
     }
-    name.SetExt("map");
-    if (name.FileExists() && !setup.map.Load(std::string(name.GetFullPath().fn_str()), error)) {
-        status(wxString::Format(_("The instruction map %s cannot be read (line %d)"), name.GetFullName(),
-                                error.line));
+    const wxString memory = RunSettings::FileToRead(chosen.memoryFile, fileName(), "mem");
+    LoadError fault;
+    if (!memory.empty() && !setup.memory.Load(std::string(memory.fn_str()), fault)) {
+        status(_("The memory image cannot be read: ") + LoadErrorText::Describe(fault));
+        return false;
+    }
+    const wxString map = RunSettings::FileToRead(chosen.mapFile, fileName(), "map");
+    if (!map.empty() && !setup.map.Load(std::string(map.fn_str()), fault)) {
+        status(_("The instruction map cannot be read: ") + LoadErrorText::Describe(fault));
         return false;
     }
     return true;
+}
+
+RunSettings& RunCommands::CurrentSettings()
+{
+    // Saved under a new name: the settings go with the text.
+    const wxString path = fileName();
+    if (path != settingsPath) {
+        settingsPath = path;
+        MachineSettingsStore::Save(*wxConfigBase::Get(), path, settings);
+    }
+    return settings;
+}
+
+void RunCommands::RestoreSettings()
+{
+    settingsPath = fileName();
+    wxArrayString notes;
+    settings = MachineSettingsStore::Load(*wxConfigBase::Get(), settingsPath, notes);
+    if (notes.empty())
+        return;
+    // What fell back is kept so, and said once.
+    MachineSettingsStore::Save(*wxConfigBase::Get(), settingsPath, settings);
+    status(wxJoin(notes, ' ', 0));
+}
+
+void RunCommands::ChooseSettings()
+{
+    MachineSettingsDialog dialog(&frame, CurrentSettings(), fileName());
+    if (dialog.ShowModal() == wxID_OK && dialog.GetSettings() != settings) {
+        settings = dialog.GetSettings();
+        MachineSettingsStore::Save(*wxConfigBase::Get(), settingsPath, settings);
+        // The program as loaded keeps its start; the next command starts afresh.
+        if (session && !stale) {
+            stale = true;
+            ClearWhere();
+            if (view)
+                view->UpdateEditable();
+        }
+        status(_("The machine settings apply from the next start of the program"));
+    }
+    editor.SetFocus();
 }
 
 void RunCommands::EndSession()
@@ -336,6 +389,7 @@ void RunCommands::TextReplaced()
     EndSession();
     editor.MarkerDeleteAll(BREAKPOINT_MARK);
     RestoreBreakpoints();
+    RestoreSettings();
 }
 
 void RunCommands::RestoreBreakpoints()

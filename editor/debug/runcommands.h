@@ -18,6 +18,7 @@
 
 #include "check/checkrunner.h"
 #include "debug/runsession.h"
+#include "debug/runsettings.h"
 #include "debug/statementmap.h"
 
 class DocumentCodec;
@@ -42,7 +43,8 @@ enum {
     ID_RUN_TO_CURSOR,
     ID_RUN_TOGGLE_BREAKPOINT,
     ID_RUN_SAVE_STATE,
-    ID_RUN_LAST = ID_RUN_SAVE_STATE
+    ID_RUN_SETTINGS,
+    ID_RUN_LAST = ID_RUN_SETTINGS
 };
 
 class RunCommands {
@@ -65,8 +67,11 @@ public:
     // The assembler to run; empty finds tarnic as the Assemble command does.
     void SetAssembler(const wxString& program) { assembler.SetAssembler(program); }
     // How many microinstructions one command may carry out; from the next
-    // start of the program.
-    void SetCycleLimit(std::uint64_t cycles) { cycleLimit = cycles; }
+    // start of the program, for this document until another is loaded.
+    void SetCycleLimit(std::uint64_t cycles) { CurrentSettings().maxCycles = cycles; }
+    // The document's machine settings: those kept for its file, or those
+    // chosen since it was loaded.
+    RunSettings& CurrentSettings();
     // The view of the machine's state, which follows every stop and takes
     // edits while the machine is stopped.
     void AttachView(MachineView* view);
@@ -96,6 +101,8 @@ private:
     void OnAssembled(const CheckRunner::Result& result);
     bool Load(const std::string& errors);
     bool ReadSetup(RunSession::Setup& setup);
+    void RestoreSettings();
+    void ChooseSettings();
     void OnFinished(const RunSession::Result& result);
     void ShowStopped(const wxString& text);
     void ShowWhere();
@@ -134,7 +141,9 @@ private:
     // Stop was chosen during a run: back to the start once it has stopped.
     bool restartWhenStopped = false;
     int currentLine = -1;
-    std::uint64_t cycleLimit = 10'000'000;
+    RunSettings settings;
+    // The file the settings belong to; another name means Save As.
+    wxString settingsPath;
     MachineView* view = nullptr;
     // The state before the last command, for the view to mark what changed.
     MachineState before{};

@@ -21,6 +21,9 @@ void RunSession::LoadStart()
 {
     machine->Reset();
     machine->LoadMemory(setup.memory);
+    MachineState& state = machine->EditState();
+    for (const StartValue& start : setup.values)
+        start.field.Set(state, start.value);
     starts.clear();
 }
 

@@ -24,6 +24,7 @@
 #include "instructionmap.h"
 #include "machine.h"
 #include "memoryimage.h"
+#include "statefield.h"
 
 class RunSession : public wxEvtHandler {
 public:
@@ -31,6 +32,8 @@ public:
         MachineSettings settings;
         InstructionMap map;
         MemoryImage memory;
+        // Set after the memory image, in order, as vessa-run's --set.
+        std::vector<StartValue> values;
         std::uint64_t maxCycles = 10'000'000;
     };
 

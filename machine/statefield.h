@@ -1,8 +1,8 @@
 // The parts of the machine's state a user names on the command line and in
 // test files: r0-r63, q, mar, ir, uflag, mflag, counter and pc, each with
 // its width, read and written by name.
-#ifndef VESSA_RUN_STATEFIELD_H
-#define VESSA_RUN_STATEFIELD_H
+#ifndef VESSA_STATEFIELD_H
+#define VESSA_STATEFIELD_H
 
 #include <optional>
 #include <string>
@@ -16,6 +16,9 @@ public:
 
     // The field of that name (case does not matter), or none.
     static std::optional<StateField> Named(std::string_view name);
+    // The same for a field a run can be given a starting value in: any but
+    // pc, which the start address sets.
+    static std::optional<StateField> Settable(std::string_view name);
 
     Kind kind() const { return kind_; }
     // The largest value it holds: 0xFFFF, 0xF for the flags, 0xFFF for pc.
@@ -30,6 +33,12 @@ private:
 
     Kind kind_;
     unsigned index_;  // the register number for reg
+};
+
+// A starting value a run is given: --set NAME=VALUE, a test's set line.
+struct StartValue {
+    StateField field;
+    unsigned value;
 };
 
 #endif
