@@ -46,5 +46,5 @@ wxString LoadErrorText::Describe(const LoadError& error)
     const wxString name = wxFileName(wxString(error.file)).GetFullName();
     if (error.line > 0)
         return wxString::Format(_("%s, line %d: %s"), name, error.line, Reason(error));
-    return wxString::Format(_("%s: %s"), name, Reason(error));
+    return name + ": " + Reason(error);
 }

@@ -37,7 +37,7 @@ MachineSettingsDialog::MachineSettingsDialog(wxWindow* parent, const RunSettings
                      new wxStaticText(this, wxID_ANY, wxString::Format(_("0 to %lld"), RunBounds::kLastAddress)));
     stack = AddField(_("S&tack depth:"), "stack",
                      new wxStaticText(this, wxID_ANY, wxString::Format(_("0 to %u"), MachineState::kMaxStackDepth)));
-    cycles = AddField(_("&Cycle limit:"), "cycles", new wxStaticText(this, wxID_ANY, _("per command")));
+    cycles = AddField(_("C&ycle limit:"), "cycles", new wxStaticText(this, wxID_ANY, _("per command")));
 
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(grid, 0, wxEXPAND | wxALL, 10);
