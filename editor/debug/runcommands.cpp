@@ -16,8 +16,6 @@
 #include "check/microinstructionpanel.h"
 #include "debug/breakpointstore.h"
 #include "debug/loaderrortext.h"
-#include "debug/machinesettingsdialog.h"
-#include "debug/machinesettingsstore.h"
 #include "debug/machineview.h"
 #include "debug/stopmessage.h"
 #include "editing/stc.h"
@@ -36,7 +34,8 @@ RunCommands::RunCommands(wxWindow& window, Stc& control, ErrorList& errors, cons
                          std::function<void(const wxString&)> statusText, std::function<wxString()> documentName)
     : frame(window), editor(control), errorList(errors), codec(documentCodec), status(std::move(statusText)),
       fileName(std::move(documentName)),
-      assembler([this] { return Source(); }, [this](const CheckRunner::Result& result) { OnAssembled(result); })
+      assembler([this] { return Source(); }, [this](const CheckRunner::Result& result) { OnAssembled(result); }),
+      machineSettings(fileName)
 {
     assembler.SetTimeout(kAssembleTimeoutMs);
     editor.MarkerDefine(BREAKPOINT_MARK, wxSTC_MARK_ROUNDRECT, wxColour(120, 0, 0), wxColour(220, 20, 20));
@@ -328,35 +327,9 @@ bool RunCommands::ReadSetup(RunSession::Setup& setup)
     return true;
 }
 
-RunSettings& RunCommands::CurrentSettings()
-{
-    // Saved under a new name: the settings go with the text.
-    const wxString path = fileName();
-    if (path != settingsPath) {
-        settingsPath = path;
-        MachineSettingsStore::Save(*wxConfigBase::Get(), path, settings);
-    }
-    return settings;
-}
-
-void RunCommands::RestoreSettings()
-{
-    settingsPath = fileName();
-    wxArrayString notes;
-    settings = MachineSettingsStore::Load(*wxConfigBase::Get(), settingsPath, notes);
-    if (notes.empty())
-        return;
-    // What fell back is kept so, and said once.
-    MachineSettingsStore::Save(*wxConfigBase::Get(), settingsPath, settings);
-    status(wxJoin(notes, ' ', 0));
-}
-
 void RunCommands::ChooseSettings()
 {
-    MachineSettingsDialog dialog(&frame, CurrentSettings(), fileName());
-    if (dialog.ShowModal() == wxID_OK && dialog.GetSettings() != settings) {
-        settings = dialog.GetSettings();
-        MachineSettingsStore::Save(*wxConfigBase::Get(), settingsPath, settings);
+    if (machineSettings.Choose(&frame)) {
         // The program as loaded keeps its start; the next command starts afresh.
         if (session && !stale) {
             stale = true;
@@ -389,7 +362,9 @@ void RunCommands::TextReplaced()
     EndSession();
     editor.MarkerDeleteAll(BREAKPOINT_MARK);
     RestoreBreakpoints();
-    RestoreSettings();
+    const wxString fellBack = machineSettings.Restore();
+    if (!fellBack.empty())
+        status(fellBack);
 }
 
 void RunCommands::RestoreBreakpoints()

@@ -17,8 +17,8 @@
 #include <wx/string.h>
 
 #include "check/checkrunner.h"
+#include "debug/documentmachinesettings.h"
 #include "debug/runsession.h"
-#include "debug/runsettings.h"
 #include "debug/statementmap.h"
 
 class DocumentCodec;
@@ -68,10 +68,10 @@ public:
     void SetAssembler(const wxString& program) { assembler.SetAssembler(program); }
     // How many microinstructions one command may carry out; from the next
     // start of the program, for this document until another is loaded.
-    void SetCycleLimit(std::uint64_t cycles) { CurrentSettings().maxCycles = cycles; }
+    void SetCycleLimit(std::uint64_t cycles) { machineSettings.Current().maxCycles = cycles; }
     // The document's machine settings: those kept for its file, or those
     // chosen since it was loaded.
-    RunSettings& CurrentSettings();
+    RunSettings& CurrentSettings() { return machineSettings.Current(); }
     // The view of the machine's state, which follows every stop and takes
     // edits while the machine is stopped.
     void AttachView(MachineView* view);
@@ -101,7 +101,6 @@ private:
     void OnAssembled(const CheckRunner::Result& result);
     bool Load(const std::string& errors);
     bool ReadSetup(RunSession::Setup& setup);
-    void RestoreSettings();
     void ChooseSettings();
     void OnFinished(const RunSession::Result& result);
     void ShowStopped(const wxString& text);
@@ -141,9 +140,7 @@ private:
     // Stop was chosen during a run: back to the start once it has stopped.
     bool restartWhenStopped = false;
     int currentLine = -1;
-    RunSettings settings;
-    // The file the settings belong to; another name means Save As.
-    wxString settingsPath;
+    DocumentMachineSettings machineSettings;
     MachineView* view = nullptr;
     // The state before the last command, for the view to mark what changed.
     MachineState before{};

@@ -7,6 +7,7 @@
 
 #include <wx/button.h>
 #include <wx/config.h>
+#include <wx/display.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -427,6 +428,7 @@ TEST_F(MachineSettingsTest, TheDialogFitsAtTheDefaultSizeAndAt640x480AndIsTransl
             EXPECT_EQ(dialog.GetTitle().utf8_string(), title.utf8_string());
             EXPECT_LE(dialog.GetSize().x, 640);
             EXPECT_LE(dialog.GetSize().y, 480);
+            EXPECT_TRUE(wxDisplay(frame).GetClientArea().Contains(dialog.GetScreenRect())) << "on screen";
             const wxRect inside(dialog.GetClientSize());
             for (wxWindow* child : dialog.GetChildren()) {
                 EXPECT_TRUE(inside.Contains(child->GetRect())) << child->GetName() << " " << child->GetLabel();
