@@ -386,6 +386,8 @@ void RunCommands::OnSavePoint(wxStyledTextEvent& event)
     event.Skip();
     if (!BreakpointLines().empty() || breakpointsChanged)
         StoreBreakpoints();
+    // Saved under a new name, the settings go with the text.
+    machineSettings.Current();
 }
 
 // --- Stops --------------------------------------------------------------------

@@ -351,6 +351,26 @@ TEST_F(MachineSettingsTest, FilesBesideTheSourceAreUsedAChosenOneIsRememberedAnd
     EXPECT_EQ(RunAndSave(), VessaRunJson("--max-cycles 30", source));
 }
 
+TEST_F(MachineSettingsTest, SettingsGoWithTheTextSavedUnderAnotherName)
+{
+    const wxString source = folder + "/prog.src";
+    const wxString copy = folder + "/copy.src";
+    WriteBytes(source, "program p\nr1 = r1 + 1;\nhalt\nend\n");
+    OpenFile(source);
+    Settings(AnswerSettings(Fields{{"values", "r1=41"}}));
+    wxCommandEvent saveAs(wxEVT_MENU, wxID_SAVEAS);
+    wxTEST_DIALOG(frame->ProcessWindowEvent(saveAs), AnswerFile(copy));
+    ASSERT_EQ(frame->GetFileName(), copy);
+
+    Restart();
+    OpenFile(copy);
+    const std::string expected = VessaRunJson("--set r1=41", copy);
+    EXPECT_NE(expected.find("\"registers\": [0, 42,"), std::string::npos) << expected;
+    EXPECT_EQ(RunAndSave(), expected);
+    OpenFile(source);
+    EXPECT_EQ(run().CurrentSettings().startValues, "r1=41") << "the first name keeps them too";
+}
+
 TEST_F(MachineSettingsTest, StartValuesStartAddressStackAndCycleLimitChangeTheRunAsVessaRunsOptionsDo)
 {
     const struct {
