@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 
 #include <wx/button.h>
 #include <wx/config.h>
@@ -450,7 +451,14 @@ TEST_F(MachineSettingsTest, TheDialogFitsAtTheDefaultSizeAndAt640x480AndIsTransl
             EXPECT_LE(dialog.GetSize().y, 480);
             EXPECT_TRUE(wxDisplay(frame).GetClientArea().Contains(dialog.GetScreenRect())) << "on screen";
             const wxRect inside(dialog.GetClientSize());
+            std::set<wxChar> mnemonics;
             for (wxWindow* child : dialog.GetChildren()) {
+                const wxString label = child->GetLabel();
+                const int amp = label.Find('&');
+                if (amp != wxNOT_FOUND && amp + 1 < static_cast<int>(label.size())) {
+                    EXPECT_TRUE(mnemonics.insert(wxTolower(label[amp + 1])).second)
+                        << "mnemonic given twice: " << label.utf8_string();
+                }
                 EXPECT_TRUE(inside.Contains(child->GetRect())) << child->GetName() << " " << child->GetLabel();
                 if (wxDynamicCast(child, wxStaticText) || wxDynamicCast(child, wxButton)) {
                     EXPECT_GE(child->GetSize().x, child->GetBestSize().x) << child->GetLabel();
