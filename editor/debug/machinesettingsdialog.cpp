@@ -25,8 +25,13 @@ MachineSettingsDialog::MachineSettingsDialog(wxWindow* parent, const RunSettings
 {
     grid = new wxFlexGridSizer(3, 6, 8);
     grid->AddGrowableCol(1);
-    const wxString memoryName = source.empty() ? wxString("NAME.mem") : wxFileName(RunSettings::Beside(source, "mem")).GetFullName();
-    const wxString mapName = source.empty() ? wxString("NAME.map") : wxFileName(RunSettings::Beside(source, "map")).GetFullName();
+    // Untranslated: file names.
+    auto besideName = [this](const char* extension) {
+        return source.empty() ? wxString("NAME.") + extension
+                              : wxFileName(RunSettings::Beside(source, extension)).GetFullName();
+    };
+    const wxString memoryName = besideName("mem");
+    const wxString mapName = besideName("map");
     memory = AddField(_("&Memory image:"), "memory", new wxButton(this, ID_BROWSE_MEMORY, _("&Browse...")));
     memory->SetHint(wxString::Format(_("%s beside the source"), memoryName));
     map = AddField(_("Instruction ma&p:"), "map", new wxButton(this, ID_BROWSE_MAP, _("B&rowse...")));
@@ -78,7 +83,11 @@ wxTextCtrl* MachineSettingsDialog::AddField(const wxString& label, const wxStrin
 {
     wxTextCtrl* field = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(kFieldWidth, -1),
                                        0, wxDefaultValidator, name);
-    grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
+    wxStaticText* caption = new wxStaticText(this, wxID_ANY, label);
+    // Row by row for Tab: the label's letter, then the field, then a button.
+    caption->MoveBeforeInTabOrder(field);
+    beside->MoveAfterInTabOrder(field);
+    grid->Add(caption, 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(field, 1, wxEXPAND | wxALIGN_CENTER_VERTICAL);
     grid->Add(beside, 0, wxALIGN_CENTER_VERTICAL);
     return field;

@@ -11,6 +11,7 @@
 
 #include "debug/runsettings.h"
 
+class wxFlexGridSizer;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -52,7 +53,7 @@ private:
     wxStaticText* error = nullptr;
     // The message as worded, before wrapping.
     wxString errorText;
-    class wxFlexGridSizer* grid = nullptr;
+    wxFlexGridSizer* grid = nullptr;
 };
 
 #endif

@@ -15,6 +15,7 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "debug/breakpointstore.h"
 #include "debug/machinesettingsdialog.h"
@@ -463,6 +464,23 @@ TEST_F(MachineSettingsTest, TheDialogFitsAtTheDefaultSizeAndAt640x480AndIsTransl
                 if (wxDynamicCast(child, wxStaticText) || wxDynamicCast(child, wxButton)) {
                     EXPECT_GE(child->GetSize().x, child->GetBestSize().x) << child->GetLabel();
                 }
+            }
+            // By keyboard: each label's letter reaches its field, Tab goes on
+            // along the row.
+            if (size == normal) {
+                wxWindow* memoryField = dialog.FindWindow("memory");
+                memoryField->SetFocus();
+                PumpEvents();
+                wxUIActionSimulator().Char(WXK_TAB);
+                PumpEvents(100);
+                EXPECT_EQ(wxWindow::FindFocus(), dialog.FindWindow(MachineSettingsDialog::ID_BROWSE_MEMORY));
+                wxUIActionSimulator().Char(WXK_TAB);
+                PumpEvents(100);
+                EXPECT_EQ(wxWindow::FindFocus(), dialog.FindWindow("map"));
+                const wxString label = wxGetTranslation("S&tack depth:");
+                wxUIActionSimulator().Char(wxTolower(label[label.Find('&') + 1]), wxMOD_ALT);
+                PumpEvents(100);
+                EXPECT_EQ(wxWindow::FindFocus(), dialog.FindWindow("stack"));
             }
             // A refusal's message fits too.
             wxDynamicCast(dialog.FindWindow("cycles"), wxTextCtrl)->ChangeValue("-");
