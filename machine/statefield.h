@@ -35,7 +35,7 @@ private:
     unsigned index_;  // the register number for reg
 };
 
-// A starting value a run is given: --set NAME=VALUE, a test's set line.
+// A value a run starts with, as a command line or a test case gives it.
 struct StartValue {
     StateField field;
     unsigned value;

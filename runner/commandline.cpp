@@ -4,6 +4,7 @@
 
 #include "machinestate.h"
 #include "numbertext.h"
+#include "runbounds.h"
 #include "translation.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "stopdescription.h"
 #include "tarnicassembler.h"
 #include "testfile.h"
+#include "testfilemessage.h"
 #include "testreport.h"
 #include "testrunner.h"
 #include "tracewriter.h"
@@ -176,7 +177,7 @@ int VessaRun::LoadData()
 
 int VessaRun::RunOnce()
 {
-    const MachineSetup setup(program_, options_, memory_, map_);
+    const MachineSetup setup(program_.store, options_, memory_, map_);
     std::unique_ptr<Machine> machine = setup.Build(nullptr);
     // With --json, standard output holds the JSON object alone.
     std::FILE* traceStream = options_.json ? stderr : stdout;
@@ -216,17 +217,17 @@ bool VessaRun::ReplacesAnInput(const std::string& output) const
 int VessaRun::RunTests()
 {
     TestFile file;
-    std::string error;
+    TestFileError error;
     // Found out before the run, so that no report replaces what it reports on.
     if (options_.junitFile && ReplacesAnInput(*options_.junitFile)) {
         Complain(Format(_("the JUnit report %s would replace one of the files read"), options_.junitFile->c_str()));
         return kUsage;
     }
     if (!file.Load(*options_.testFile, error)) {
-        Complain(error);
+        Complain(TestFileMessage::Describe(error));
         return kUnreadable;
     }
-    const MachineSetup setup(program_, options_, memory_, map_);
+    const MachineSetup setup(program_.store, options_, memory_, map_);
     std::FILE* traceStream = options_.json ? stderr : stdout;
     TraceWriter trace(traceStream, program_);
     const TestRunner runner(setup, options_.trace ? &trace : nullptr);
@@ -267,8 +268,9 @@ int VessaRun::RunTests()
     std::fputs((options_.json ? report.Json() : report.Text()).c_str(), stdout);
     if (options_.junitFile) {
         const std::string xml = report.Junit(BaseName(*options_.testFile), BaseName(WithExtension(options_.program, "")));
-        if (!AtomicFile::Write(*options_.junitFile, xml, error)) {
-            Complain(error);
+        std::string writeError;
+        if (!AtomicFile::Write(*options_.junitFile, xml, writeError)) {
+            Complain(writeError);
             Finish(0);
             return kUnwritable;
         }

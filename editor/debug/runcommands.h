@@ -20,11 +20,14 @@
 #include "debug/documentmachinesettings.h"
 #include "debug/runsession.h"
 #include "debug/statementmap.h"
+#include "testcase.h"
 
 class DocumentCodec;
 class ErrorList;
 class MachineView;
 class Stc;
+class TestCaseList;
+class TestSession;
 class wxCommandEvent;
 class wxMenu;
 class wxStyledTextEvent;
@@ -44,7 +47,8 @@ enum {
     ID_RUN_TOGGLE_BREAKPOINT,
     ID_RUN_SAVE_STATE,
     ID_RUN_SETTINGS,
-    ID_RUN_LAST = ID_RUN_SETTINGS
+    ID_RUN_TESTS,
+    ID_RUN_LAST = ID_RUN_TESTS
 };
 
 class RunCommands {
@@ -75,6 +79,9 @@ public:
     // The view of the machine's state, which follows every stop and takes
     // edits while the machine is stopped.
     void AttachView(MachineView* view);
+    // The list the file's test cases show in; activating a failed case runs
+    // it here.
+    void AttachTestList(TestCaseList* list);
     // Another document: the run and its breakpoints go.
     void TextReplaced();
 
@@ -83,6 +90,11 @@ public:
     bool IsStale() const { return stale; }
     bool IsAssembling() const { return pending != 0; }
     bool IsRunning() const { return session && session->IsRunning(); }
+    bool IsTesting() const;
+    TestSession* GetTests() const { return tests.get(); }
+    // Runs the failed case at index of the last run of the tests, as it ran
+    // there, and stops where it stopped.
+    void RunCase(std::size_t index);
     // Lines (from 0) that hold a breakpoint.
     std::vector<int> BreakpointLines() const;
     // The line (from 0) marked as the next microinstruction's, -1 for none.
@@ -100,6 +112,7 @@ private:
     void Assemble(int command);
     void OnAssembled(const CheckRunner::Result& result);
     bool Load(const std::string& errors);
+    void StartSession(const ControlStore& store, const RunSession::Setup& setup);
     bool ReadSetup(RunSession::Setup& setup);
     void ChooseSettings();
     void OnFinished(const RunSession::Result& result);
@@ -124,6 +137,11 @@ private:
     // Brings a view beside the error list into sight.
     void ShowPage(wxWindow* page);
     std::string Source() const;
+    // Run Tests: reads NAME.test beside the source, then assembles the text.
+    void RunTests();
+    void StartTests();
+    void OnTestsFinished();
+    void ShowTestProblem(const wxString& text);
 
     wxWindow& frame;
     Stc& editor;
@@ -149,6 +167,13 @@ private:
     std::optional<Stop> lastStop;
     // Whether breakpoints changed since they were last stored.
     bool breakpointsChanged = false;
+    TestCaseList* testList = nullptr;
+    // The cases read for the run of the tests waiting for the assembler.
+    std::vector<TestCase> pendingCases;
+    wxString testFileName;
+    std::unique_ptr<TestSession> tests;
+    // The text changed since the tests ran: their program is not the text's.
+    bool testsStale = false;
 };
 
 #endif

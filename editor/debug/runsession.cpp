@@ -21,9 +21,8 @@ void RunSession::LoadStart()
 {
     machine->Reset();
     machine->LoadMemory(setup.memory);
-    MachineState& state = machine->EditState();
     for (const StartValue& start : setup.values)
-        start.field.Set(state, start.value);
+        start.field.Set(machine->EditState(), start.value);
     starts.clear();
 }
 
@@ -53,13 +52,13 @@ void RunSession::Finished(const Result& result)
         finished(result);
 }
 
-void RunSession::Continue()
+void RunSession::Continue(bool passBreakpointHere)
 {
-    Launch([this] {
+    Launch([this, passBreakpointHere] {
         RunLimits limits;
         limits.maxCycles = setup.maxCycles;
         limits.stopRequest = &stopRequest;
-        limits.passBreakpointAtStart = true;
+        limits.passBreakpointAtStart = passBreakpointHere;
         Result result;
         result.stop = machine->Run(limits);
         return result;

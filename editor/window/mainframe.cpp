@@ -34,6 +34,7 @@
 #include "assemble/errornavigator.h"
 #include "check/checkcoordinator.h"
 #include "debug/machineview.h"
+#include "debug/testcaselist.h"
 #include "debug/runcommands.h"
 #include "assist/hoverhelp.h"
 #include "assist/labelnavigator.h"
@@ -139,6 +140,7 @@ MainFrame::MainFrame(wxWindow* parent, HelpWindow& helpWindow, int interfaceLang
         *this, *editor, *errorList, codec, [this](const wxString& text) { SetStatusText(text, 0); },
         [this] { return fileName; });
     runCommands->AttachView(machineView);
+    runCommands->AttachTestList(testCaseList);
     diskWatch = std::make_unique<DiskChangeWatch>(*this, *editor, [this](const wxString& path) {
         const bool loaded = codec.Load(*editor, path);
         UpdateTitle();
@@ -348,6 +350,8 @@ void MainFrame::CreateClientArea()
     errorList = new ErrorList(errorSplitter, ID_ERROR_LIST);
     machineView = new MachineView(errorSplitter, ID_MACHINE_VIEW);
     machineView->Hide();
+    testCaseList = new TestCaseList(errorSplitter, ID_TEST_CASE_LIST);
+    testCaseList->Hide();
     errorSplitter->Initialize(errorList);
 
     sizer->Add(mainSplitter, 1, wxEXPAND | wxALL, 0);

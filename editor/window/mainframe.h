@@ -39,6 +39,7 @@ class MicroinstructionPanel;
 class RebarContainer;
 class RunCommands;
 class MachineView;
+class TestCaseList;
 class Stc;
 class HelpWindow;
 
@@ -65,7 +66,8 @@ enum {
     ID_GOTO_LABEL = 321,
     ID_COMPLETE_WORD = 322,
     ID_PARAMETER_HINT = 323,
-    ID_MACHINE_VIEW = 331
+    ID_MACHINE_VIEW = 331,
+    ID_TEST_CASE_LIST = 332
 };
 
 class MainFrame : public wxRebarFrame {
@@ -112,6 +114,7 @@ public:
     ParameterHints& GetParameterHints() { return *parameterHints; }
     RunCommands& GetRunCommands() { return *runCommands; }
     MachineView* GetMachineView() const { return machineView; }
+    TestCaseList* GetTestCaseList() const { return testCaseList; }
 
 private:
     wxMenuBar* CreateMenus();
@@ -190,6 +193,7 @@ private:
     // The error list, and beside it the machine's state while a program runs.
     wxSplitterWindow* errorSplitter = nullptr;
     MachineView* machineView = nullptr;
+    TestCaseList* testCaseList = nullptr;
     std::unique_ptr<CheckCoordinator> checking;
     // Drops still reach the window while it takes no other input.
     bool assembling = false;
