@@ -57,6 +57,17 @@ bool IsMicFile(const std::string& path)
     return extension == ".mic";
 }
 
+// What a trace that was written, flushed or not, left behind: 0, or the
+// system's error of the failed write.
+int TraceError(const TraceWriter& trace, std::FILE* stream, bool flush)
+{
+    if (trace.Failed())
+        return trace.Error();
+    if (flush && (std::fflush(stream) != 0 || std::ferror(stream)))
+        return errno != 0 ? errno : EIO;
+    return 0;
+}
+
 bool Exists(const std::string& path)
 {
     struct stat info {};
@@ -188,10 +199,8 @@ int VessaRun::RunOnce()
     limits.maxCycles = options_.maxCycles;
     limits.stopRequest = Interrupt::StopRequest();
     const Stop stop = machine->Run(limits, options_.trace ? &trace : nullptr);
-    if (trace.Failed() || (options_.trace && (std::fflush(traceStream) != 0 || std::ferror(traceStream)))) {
-        Complain(Format(_("the trace cannot be written: %s"), std::strerror(errno)));
-        return kUnwritable;
-    }
+    if (const int error = TraceError(trace, traceStream, options_.trace))
+        return Unwritable(_("the trace cannot be written: %s"), error);
     const std::string report = options_.json ? StateReport::Json(stop, machine->Cycles(), machine->State(), program_)
                                              : StateReport::Summary(stop, machine->Cycles(), machine->State(), program_);
     std::fputs(report.c_str(), stdout);
@@ -236,10 +245,8 @@ int VessaRun::RunTests()
     for (const TestCase& testCase : file.Cases()) {
         CaseResult result;
         if (!runner.Run(testCase, result)) {
-            if (trace.Failed()) {
-                Complain(Format(_("the trace cannot be written: %s"), std::strerror(errno)));
-                return kUnwritable;
-            }
+            if (trace.Failed())
+                return Unwritable(_("the trace cannot be written: %s"), trace.Error());
             // What ran so far, and where the interrupted case was; no JUnit
             // report, which would look complete.
             const TestReport report(results, program_);
@@ -260,10 +267,8 @@ int VessaRun::RunTests()
         }
         results.push_back(result);
     }
-    if (trace.Failed() || (options_.trace && (std::fflush(traceStream) != 0 || std::ferror(traceStream)))) {
-        Complain(Format(_("the trace cannot be written: %s"), std::strerror(errno)));
-        return kUnwritable;
-    }
+    if (const int error = TraceError(trace, traceStream, options_.trace))
+        return Unwritable(_("the trace cannot be written: %s"), error);
     const TestReport report(results, program_);
     std::fputs((options_.json ? report.Json() : report.Text()).c_str(), stdout);
     if (options_.junitFile) {
@@ -280,9 +285,19 @@ int VessaRun::RunTests()
 
 int VessaRun::Finish(int code)
 {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        Complain(Format(_("standard output cannot be written: %s"), std::strerror(errno)));
-        return kUnwritable;
-    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return Unwritable(_("standard output cannot be written: %s"), errno != 0 ? errno : EIO);
     return code;
+}
+
+int VessaRun::Unwritable(const char* format, int error)
+{
+    // A reader that went away (head, a pager closed) is how a pipe ends,
+    // not a failure: nothing is said, and the code is the one the shell
+    // gives any tool that its reader's going ended. A full disk or a
+    // failing device is still reported.
+    if (error == EPIPE)
+        return kReaderGone;
+    Complain(Format(format, std::strerror(error)));
+    return kUnwritable;
 }

@@ -23,6 +23,7 @@
 #include "debug/testsession.h"
 #include "editing/stc.h"
 #include "files/documentcodec.h"
+#include "files/instantaccept.h"
 #include "files/safefilewriter.h"
 #include "statejson.h"
 #include "testfile.h"
@@ -523,8 +524,10 @@ int RunCommands::CurrentLine() const
 void RunCommands::ShowWhere()
 {
     ClearWhere();
-    const unsigned pc = session->GetMachine().State().pc;
-    const ListingEntry* entry = statements.EntryOf(pc);
+    // A halted machine has nothing next; its halting statement is where it is.
+    const bool halted = lastStop && lastStop->kind == StopKind::halt;
+    const unsigned address = halted ? lastStop->address : session->GetMachine().State().pc;
+    const ListingEntry* entry = statements.EntryOf(address);
     if (!entry || entry->firstLine <= 0)
         return;
     const int line = entry->firstLine - 1;
@@ -613,6 +616,7 @@ void RunCommands::SaveState()
     name.SetExt("json");
     wxFileDialog dialog(&frame, _("Save Machine State As"), name.GetPath(), name.GetFullName(),
                         _("JSON files (*.json)|*.json|All files|*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    InstantAccept::Apply(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return;
     const Machine& machine = session->GetMachine();

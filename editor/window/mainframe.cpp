@@ -28,7 +28,7 @@
 #include "runtime/fontwarmup.h"
 #include "window/framegeometry.h"
 #include "window/helpwindow.h"
-#include "window/instantaccept.h"
+#include "files/instantaccept.h"
 #include "editing/gotolinedialog.h"
 #include "assemble/errorlist.h"
 #include "assemble/errornavigator.h"
@@ -525,11 +525,20 @@ bool MainFrame::SaveDocumentAs()
 {
     wxFileDialog dialog(this, _("Save"), wxEmptyString, wxEmptyString, FileWildcard(),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    InstantAccept::Apply(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    // The name sticks even when the write fails, so the next Save retries it.
+    // The name sticks even when the write fails, so the next Save retries it;
+    // that file does not hold the text, so the document counts as modified
+    // even if it was not.
     fileName = dialog.GetPath();
-    return WriteDocument();
+    if (WriteDocument())
+        return true;
+    if (!editor->GetModify()) {
+        editor->MarkDirty();
+        UpdateTitle();
+    }
+    return false;
 }
 
 wxString MainFrame::FileWildcard()
