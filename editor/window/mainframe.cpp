@@ -139,7 +139,8 @@ MainFrame::MainFrame(wxWindow* parent, HelpWindow& helpWindow, int interfaceLang
     runCommands = std::make_unique<RunCommands>(
         *this, *editor, *errorList, codec, [this](const wxString& text) { SetStatusText(text, 0); },
         [this] { return fileName; });
-    runCommands->AttachView(machineView);
+    // Not needed for the first paint, which must not wait for it.
+    Bind(wxEVT_PAINT, &MainFrame::OnFirstPaint, this);
     runCommands->AttachTestList(testCaseList);
     diskWatch = std::make_unique<DiskChangeWatch>(*this, *editor, [this](const wxString& path) {
         const bool loaded = codec.Load(*editor, path);
@@ -196,6 +197,35 @@ MainFrame::MainFrame(wxWindow* parent, HelpWindow& helpWindow, int interfaceLang
     placement.Show();
     menuToolbar->SetFocus();
     editor->SetFocus();
+}
+
+void MainFrame::OnFirstPaint(wxPaintEvent& event)
+{
+    event.Skip();
+    Unbind(wxEVT_PAINT, &MainFrame::OnFirstPaint, this);
+    CallAfter([this] { BuildMachineView(); });
+}
+
+void MainFrame::BuildMachineView()
+{
+    if (machineView)
+        return;
+    machineView = new MachineView(errorSplitter, ID_MACHINE_VIEW);
+    machineView->Hide();
+    runCommands->AttachView(machineView);
+}
+
+MachineView* MainFrame::GetMachineView()
+{
+    BuildMachineView();
+    return machineView;
+}
+
+bool MainFrame::TryBefore(wxEvent& event)
+{
+    if (!machineView && event.GetEventType() == wxEVT_MENU)
+        BuildMachineView();
+    return wxRebarFrame::TryBefore(event);
 }
 
 MainFrame::~MainFrame()
@@ -348,8 +378,6 @@ void MainFrame::CreateClientArea()
     errorSplitter->SetMinimumPaneSize(kMinPane);
     errorSplitter->SetSashGravity(1.0);
     errorList = new ErrorList(errorSplitter, ID_ERROR_LIST);
-    machineView = new MachineView(errorSplitter, ID_MACHINE_VIEW);
-    machineView->Hide();
     testCaseList = new TestCaseList(errorSplitter, ID_TEST_CASE_LIST);
     testCaseList->Hide();
     errorSplitter->Initialize(errorList);

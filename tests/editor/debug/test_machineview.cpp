@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <wx/grid.h>
+#include <wx/splitter.h>
 #include <wx/textctrl.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
+#include "app/app.h"
 #include "assemble/errorlist.h"
 #include "debug/machineview.h"
 #include "debug/memoryview.h"
@@ -224,4 +226,25 @@ TEST_F(MachineViewTest, MemoryShowsTheWordsMarksMarAndTheChangesAndTakesAWordTyp
     EXPECT_EQ(grid->GetGridCursorCol(), 3);
     EXPECT_TRUE(WaitFor([&] { return grid->IsVisible(0xFFD3 / 8, 3, false); }))
         << "first row shown " << grid->GetFirstFullyVisibleRow() << ", grid " << grid->GetSize().x << "x" << grid->GetSize().y;
+}
+
+TEST(MachineViewBeforePaint, AStepGivenBeforeTheWindowIsFirstPaintedShowsTheMachine)
+{
+    // The view is made after the first paint; a command that comes sooner
+    // (a key typed while the window appears) must find it all the same.
+    ResetConfig();
+    MainFrame* frame = new MainFrame(nullptr, wxGetApp().GetHelp(), wxGetApp().GetLanguage());
+    frame->SetAssemblerProgram(TARNIC_PATH);
+    frame->GetEditor()->SetText("program p\nr1 = 7;\nhalt\nend\n");
+    wxCommandEvent step(wxEVT_MENU, ID_RUN_STEP);
+    step.SetEventObject(frame);
+    frame->ProcessWindowEvent(step);
+    auto* splitter = wxDynamicCast(frame->GetErrorList()->GetParent(), wxSplitterWindow);
+    ASSERT_NE(splitter, nullptr);
+    const auto shown = [&] {
+        auto* view = wxDynamicCast(splitter->GetWindow2(), MachineView);
+        return view && view->IsShownOnScreen() && view->ValueText(1) == "0007";
+    };
+    EXPECT_TRUE(WaitFor(shown, 5000)) << "the step's state beside the error list";
+    CloseMainFrame(frame);
 }
