@@ -27,6 +27,8 @@ const int kSymbolMargin = 1;
 // tarnic runs in a folder of its own; a full microprogram takes a fraction
 // of this.
 const int kAssembleTimeoutMs = 10000;
+// The views follow a run at most 20 times a second.
+const int kRefreshMs = 50;
 }
 
 RunCommands::RunCommands(wxWindow& window, Stc& control, ErrorList& errors, const DocumentCodec& documentCodec,
@@ -48,10 +50,12 @@ RunCommands::RunCommands(wxWindow& window, Stc& control, ErrorList& errors, cons
     editor.Bind(wxEVT_STC_SAVEPOINTREACHED, &RunCommands::OnSavePoint, this);
     frame.Bind(wxEVT_MENU, &RunCommands::OnCommand, this, ID_RUN_CONTINUE, ID_RUN_LAST);
     frame.Bind(wxEVT_UPDATE_UI, &RunCommands::OnUpdateUI, this, ID_RUN_CONTINUE, ID_RUN_LAST);
+    refreshTimer.Bind(wxEVT_TIMER, &RunCommands::OnRefresh, this);
 }
 
 RunCommands::~RunCommands()
 {
+    refreshTimer.Stop();
     frame.Unbind(wxEVT_MENU, &RunCommands::OnCommand, this, ID_RUN_CONTINUE, ID_RUN_LAST);
     frame.Unbind(wxEVT_UPDATE_UI, &RunCommands::OnUpdateUI, this, ID_RUN_CONTINUE, ID_RUN_LAST);
     editor.Unbind(wxEVT_STC_MODIFIED, &RunCommands::OnModified, this);
@@ -205,6 +209,30 @@ void RunCommands::Perform(int id)
         if (view)
             view->UpdateEditable();
         status(_("Running..."));
+        StartRefreshing();
+    }
+}
+
+void RunCommands::StartRefreshing()
+{
+    if (!live)
+        live = std::make_unique<MachineState>();
+    refreshTimer.Start(kRefreshMs);
+}
+
+void RunCommands::OnRefresh(wxTimerEvent&)
+{
+    if (!IsRunning()) {
+        refreshTimer.Stop();
+        return;
+    }
+    std::uint64_t cycles = 0;
+    if (!session->TakeSnapshot(snapshotSerial, *live, cycles))
+        return;
+    status(wxString::Format(_("Running... cycle %llu"), static_cast<unsigned long long>(cycles)));
+    if (view) {
+        view->Show(*live, hasBefore ? &before : nullptr, cycles, session->Settings());
+        ShowPage(view);
     }
 }
 
@@ -318,7 +346,9 @@ bool RunCommands::ReadSetup(RunSession::Setup& setup)
 
 void RunCommands::EndSession()
 {
+    refreshTimer.Stop();
     session.reset();
+    snapshotSerial = 0;
     statements = StatementMap();
     stale = false;
     restartWhenStopped = false;
@@ -363,6 +393,7 @@ void RunCommands::OnSavePoint(wxStyledTextEvent& event)
 
 void RunCommands::OnFinished(const RunSession::Result& result)
 {
+    refreshTimer.Stop();
     if (!BreakpointLines().empty())
         StoreBreakpoints();
     if (restartWhenStopped) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <wx/string.h>
+#include <wx/timer.h>
 
 #include "check/checkrunner.h"
 #include "debug/runsession.h"
@@ -97,6 +98,10 @@ private:
     bool Load(const std::string& errors);
     bool ReadSetup(RunSession::Setup& setup);
     void OnFinished(const RunSession::Result& result);
+    // While a command runs: the views and the status bar from the copy of
+    // the machine the run last left.
+    void OnRefresh(wxTimerEvent& event);
+    void StartRefreshing();
     void ShowStopped(const wxString& text);
     void ShowWhere();
     void ClearWhere();
@@ -143,6 +148,9 @@ private:
     std::optional<Stop> lastStop;
     // Whether breakpoints changed since they were last stored.
     bool breakpointsChanged = false;
+    wxTimer refreshTimer;
+    std::uint64_t snapshotSerial = 0;
+    std::unique_ptr<MachineState> live;
 };
 
 #endif

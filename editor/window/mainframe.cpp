@@ -295,6 +295,17 @@ wxToolBar* MainFrame::CreateTools()
         {wxID_PASTE, "BMP_PASTE", _("Paste")},
         {wxID_SEPARATOR, nullptr, wxString()},
         {ID_ASSEMBLE, "BMP_ASSEMBLE", _("Assemble")},
+        {wxID_SEPARATOR, nullptr, wxString()},
+        {ID_RUN_CONTINUE, "BMP_RUN", _("Run / Continue (F5)")},
+        {ID_RUN_PAUSE, "BMP_PAUSE", _("Pause (F6)")},
+        {ID_RUN_STOP, "BMP_STOP", _("Stop (Shift+F5)")},
+        {wxID_SEPARATOR, nullptr, wxString()},
+        {ID_RUN_STEP, "BMP_STEP", _("Step (F11)")},
+        {ID_RUN_STEP_OVER, "BMP_STEP_OVER", _("Step Over (F8)")},
+        {ID_RUN_STEP_OUT, "BMP_STEP_OUT", _("Step Out (Shift+F11)")},
+        {ID_RUN_STEP_BACK, "BMP_STEP_BACK", _("Step Back (F7)")},
+        {wxID_SEPARATOR, nullptr, wxString()},
+        {ID_RUN_TOGGLE_BREAKPOINT, "BMP_BREAKPOINT", _("Toggle Breakpoint (F9)")},
     };
     wxToolBar* toolBar =
         new wxToolBar(rebar, wxID_ANY, wxDefaultPosition, wxDefaultSize,

@@ -40,6 +40,7 @@
 #include "assemble/errorlist.h"
 #include "window/mainframe.h"
 #include "check/microinstructionpanel.h"
+#include "debug/runcommands.h"
 #include "bands/rebar.h"
 #include "window/framegeometry.h"
 #include "window/panesizes.h"
@@ -233,14 +234,16 @@ TEST_F(MainFrameTest, FirstStartShowsAnUntitledDocumentBelowTwoBandRows)
     EXPECT_EQ(frame->GetStatusBar()->GetId(), ID_STATUS_BAR);
 }
 
-TEST_F(MainFrameTest, ToolBarHasTheNineCommandsWithTransparentImages)
+TEST_F(MainFrameTest, ToolBarHasTheFileEditAndRunCommandsWithTransparentImages)
 {
     frame = OpenMainFrame();
     wxToolBar* tools = wxDynamicCast(wxWindow::FindWindowByName("toolbar", frame), wxToolBar);
     ASSERT_TRUE(tools);
     const int ids[] = {wxID_NEW,   wxID_OPEN, wxID_SAVE,  wxID_SEPARATOR, wxID_UNDO,
                        wxID_REDO,  wxID_SEPARATOR, wxID_CUT, wxID_COPY,  wxID_PASTE,
-                       wxID_SEPARATOR, ID_ASSEMBLE};
+                       wxID_SEPARATOR, ID_ASSEMBLE, wxID_SEPARATOR, ID_RUN_CONTINUE, ID_RUN_PAUSE,
+                       ID_RUN_STOP, wxID_SEPARATOR, ID_RUN_STEP, ID_RUN_STEP_OVER, ID_RUN_STEP_OUT,
+                       ID_RUN_STEP_BACK, wxID_SEPARATOR, ID_RUN_TOGGLE_BREAKPOINT};
     ASSERT_EQ(tools->GetToolsCount(), WXSIZEOF(ids));
     for (size_t i = 0; i < WXSIZEOF(ids); ++i) {
         const wxToolBarToolBase* tool = tools->GetToolByPos(static_cast<int>(i));
