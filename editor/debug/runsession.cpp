@@ -9,6 +9,10 @@ constexpr std::uint64_t kSlice = 1 << 18;
 // The views ask at most 20 times a second; a copy a little more often
 // keeps each one fresh.
 constexpr std::chrono::milliseconds kPublishEvery(40);
+// How far back a student can step: two million microinstructions, 40 MB.
+// The library's own default (12.5 million, 250 MB) makes a long run spend
+// more time mapping fresh pages for its history than running.
+constexpr std::size_t kJournalSteps = 2'000'000;
 }
 
 RunSession::RunSession(const ControlStore& program, const Setup& runSetup,
@@ -17,7 +21,7 @@ RunSession::RunSession(const ControlStore& program, const Setup& runSetup,
       finished(std::move(onFinished)), snapshot(std::make_unique<MachineState>())
 {
     machine->SetMap(setup.map);
-    machine->EnableJournal(true);
+    machine->EnableJournal(true, kJournalSteps);
     LoadStart();
 }
 
