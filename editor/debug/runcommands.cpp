@@ -6,7 +6,6 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
-#include <wx/splitter.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/stc/stc.h>
@@ -232,7 +231,8 @@ void RunCommands::OnRefresh(wxTimerEvent&)
     status(wxString::Format(_("Running... cycle %llu"), static_cast<unsigned long long>(cycles)));
     if (view) {
         view->Show(*live, hasBefore ? &before : nullptr, cycles, session->Settings());
-        ShowPage(view);
+        if (showView)
+            showView();
     }
 }
 
@@ -426,7 +426,8 @@ void RunCommands::ShowStopped(const wxString& text)
     if (view) {
         const Machine& machine = session->GetMachine();
         view->Show(machine.State(), hasBefore ? &before : nullptr, machine.Cycles(), machine.Settings());
-        ShowPage(view);
+        if (showView)
+            showView();
     }
 }
 
@@ -449,19 +450,6 @@ void RunCommands::OnEdited()
     hasBefore = false;
     lastStop.reset();
     ShowStopped(_("The value went into the machine; Step Back goes no further back than this"));
-}
-
-void RunCommands::ShowPage(wxWindow* page)
-{
-    // The view comes beside the window it shares a splitter with, at the
-    // width it asks for, once; the user's sash stays where it is put.
-    wxSplitterWindow* splitter = wxDynamicCast(page->GetParent(), wxSplitterWindow);
-    if (!splitter || splitter->IsSplit() || splitter->GetWindow1() == page)
-        return;
-    // While debugging the error list matters less: it keeps its least.
-    const int width = page->GetBestSize().x + splitter->GetSashSize();
-    const int room = splitter->GetClientSize().x - splitter->GetMinimumPaneSize() - splitter->GetSashSize();
-    splitter->SplitVertically(splitter->GetWindow1(), page, -std::max(splitter->GetMinimumPaneSize(), std::min(width, room)));
 }
 
 void RunCommands::ClearWhere()

@@ -71,6 +71,9 @@ public:
     // The view of the machine's state, which follows every stop and takes
     // edits while the machine is stopped.
     void AttachView(MachineView* view);
+    // Brings the view into sight beside the error list; the window's pane
+    // code knows where and how wide.
+    void SetShowView(std::function<void()> show) { showView = std::move(show); }
     // Another document: the run and its breakpoints go.
     void TextReplaced();
 
@@ -120,8 +123,6 @@ private:
     // going back or by an edit, the cycle limit of a run that long.
     Stop StopForState() const;
     void OnEdited();
-    // Brings a view beside the error list into sight.
-    void ShowPage(wxWindow* page);
     std::string Source() const;
 
     wxWindow& frame;
@@ -141,6 +142,7 @@ private:
     int currentLine = -1;
     std::uint64_t cycleLimit = 10'000'000;
     MachineView* view = nullptr;
+    std::function<void()> showView;
     // The state before the last command, for the view to mark what changed.
     MachineState before{};
     bool hasBefore = false;

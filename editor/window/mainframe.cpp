@@ -63,6 +63,9 @@ const char kGeometryGroup[] = "MainFrame";
 const int kMinPane = 120;
 // The text keeps at least this share of the height at the first start.
 const double kMaxFittedLowerShare = 0.6;
+// The lower pane grows for the machine's registers and memory no further
+// than this: the text keeps some lines.
+const double kMaxMachineLowerShare = 0.65;
 }
 
 wxBEGIN_EVENT_TABLE(MainFrame, wxRebarFrame)
@@ -139,6 +142,7 @@ MainFrame::MainFrame(wxWindow* parent, HelpWindow& helpWindow, int interfaceLang
         *this, *editor, *errorList, codec, [this](const wxString& text) { SetStatusText(text, 0); },
         [this] { return fileName; });
     runCommands->AttachView(machineView);
+    runCommands->SetShowView([this] { ShowMachineView(); });
     diskWatch = std::make_unique<DiskChangeWatch>(*this, *editor, [this](const wxString& path) {
         const bool loaded = codec.Load(*editor, path);
         UpdateTitle();
@@ -323,9 +327,29 @@ wxToolBar* MainFrame::CreateTools()
         toolBar->AddTool(tool.id, tool.label, bitmap, tool.label);
     }
     toolBar->Realize();
+    TightenToolButtons(toolBar);
     // The band takes its child's size as its minimum.
     toolBar->SetSize(toolBar->GetBestSize());
     return toolBar;
+}
+
+void MainFrame::TightenToolButtons(wxToolBar* toolBar)
+{
+    // The theme pads each button to more than twice its picture's width:
+    // with the Run buttons the bar would not fit a window of 640 pixels.
+    GtkWidget* bar = GTK_IS_BIN(toolBar->GetHandle()) ? gtk_bin_get_child(GTK_BIN(toolBar->GetHandle())) : nullptr;
+    if (!bar || !GTK_IS_TOOLBAR(bar))
+        return;
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, "button { padding: 3px 4px; min-width: 0; min-height: 0; }", -1, nullptr);
+    const int count = gtk_toolbar_get_n_items(GTK_TOOLBAR(bar));
+    for (int i = 0; i < count; ++i) {
+        GtkWidget* button = gtk_bin_get_child(GTK_BIN(gtk_toolbar_get_nth_item(GTK_TOOLBAR(bar), i)));
+        if (button && GTK_IS_BUTTON(button))
+            gtk_style_context_add_provider(gtk_widget_get_style_context(button), GTK_STYLE_PROVIDER(css),
+                                           GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    }
+    g_object_unref(css);
 }
 
 void MainFrame::CreateClientArea()
@@ -352,10 +376,9 @@ void MainFrame::CreateClientArea()
     bottomSplitter->SetShareLimits(PaneSizes::kMinPanelShare, PaneSizes::kMaxPanelShare);
     microPanel = new MicroinstructionPanel(bottomSplitter, ID_MICROINSTRUCTION_PANEL);
     // The machine's state comes beside the error list once a program runs.
-    errorSplitter = new wxSplitterWindow(bottomSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                         wxSP_LIVE_UPDATE, "errorSplitter");
+    errorSplitter = new ShareSplitter(bottomSplitter, wxID_ANY, "errorSplitter");
     errorSplitter->SetMinimumPaneSize(kMinPane);
-    errorSplitter->SetSashGravity(1.0);
+    errorSplitter->SetShareLimits(PaneSizes::kMinMachineShare, PaneSizes::kMaxMachineShare);
     errorList = new ErrorList(errorSplitter, ID_ERROR_LIST);
     machineView = new MachineView(errorSplitter, ID_MACHINE_VIEW);
     machineView->Hide();
@@ -455,6 +478,8 @@ void MainFrame::SaveFramePosition(const wxString& group)
     paneSizes.lowerShare = mainSplitter->GetSecondShare();
     if (IsMicroinstructionShown())
         paneSizes.panelShare = bottomSplitter->GetSecondShare();
+    if (errorSplitter->IsSplit())
+        paneSizes.machineShare = errorSplitter->GetSecondShare();
     paneSizes.Write(*wxConfigBase::Get(), group);
 }
 
@@ -859,6 +884,34 @@ void MainFrame::ShowMicroinstructionPanel()
 {
     bottomSplitter->SetSecondShare(paneSizes.panelShare);
     bottomSplitter->SplitAtShare(errorSplitter, microPanel, wxSPLIT_VERTICAL);
+}
+
+void MainFrame::ShowMachineView()
+{
+    // Beside the error list, once: at the share the user last gave it, or
+    // at first at the width it asks for; the user's sash stays where it is.
+    if (errorSplitter->IsSplit())
+        return;
+    double share = paneSizes.machineShare;
+    if (share <= 0) {
+        // While debugging the error list matters less: it keeps its least.
+        const int shared = errorSplitter->GetClientSize().x - errorSplitter->GetSashSize();
+        const int room = shared - errorSplitter->GetMinimumPaneSize();
+        const int width = std::max(errorSplitter->GetMinimumPaneSize(), std::min(machineView->GetBestSize().x, room));
+        share = shared > 0 ? static_cast<double>(width) / shared : PaneSizes::kMaxMachineShare;
+    }
+    errorSplitter->SetSecondShare(share);
+    errorSplitter->SplitAtShare(errorList, machineView, wxSPLIT_VERTICAL);
+    paneSizes.machineShare = errorSplitter->GetSecondShare();
+    // A lower pane too low for the registers and the memory grows, as far
+    // as the text keeps most of its room.
+    const int width = errorSplitter->GetClientSize().x - errorSplitter->GetSashPosition() - errorSplitter->GetSashSize();
+    const int shared = mainSplitter->GetClientSize().y - mainSplitter->GetSashSize();
+    const int need = machineView->LeastHeight(width);
+    if (shared > 0 && bottomSplitter->GetSize().y < need) {
+        fitLowerPane = false;
+        mainSplitter->SetSecondShare(std::min(kMaxMachineLowerShare, static_cast<double>(need) / shared));
+    }
 }
 
 double MainFrame::FittedLowerShare() const

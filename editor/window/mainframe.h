@@ -116,6 +116,7 @@ public:
 private:
     wxMenuBar* CreateMenus();
     wxToolBar* CreateTools();
+    static void TightenToolButtons(wxToolBar* toolBar);
     void CreateClientArea();
     void BuildLanguageMenu(wxMenu* menu);
     // Fills a menu whose entries are found only when it opens.
@@ -140,6 +141,8 @@ private:
     // microinstruction panel, without taking most of the text's.
     double FittedLowerShare() const;
     void ShowMicroinstructionPanel();
+    // The machine view beside the error list, at its kept share.
+    void ShowMachineView();
 
     void OnOpen(wxCommandEvent& event);
     void OnNew(wxCommandEvent& event);
@@ -188,7 +191,7 @@ private:
     // Decodes the microinstruction under the caret, from the latest check.
     MicroinstructionPanel* microPanel = nullptr;
     // The error list, and beside it the machine's state while a program runs.
-    wxSplitterWindow* errorSplitter = nullptr;
+    ShareSplitter* errorSplitter = nullptr;
     MachineView* machineView = nullptr;
     std::unique_ptr<CheckCoordinator> checking;
     // Drops still reach the window while it takes no other input.

@@ -40,6 +40,7 @@
 #include "assemble/errorlist.h"
 #include "window/mainframe.h"
 #include "check/microinstructionpanel.h"
+#include "debug/machineview.h"
 #include "debug/runcommands.h"
 #include "bands/rebar.h"
 #include "window/framegeometry.h"
@@ -833,4 +834,52 @@ TEST_F(MainWindowLayout, StatusFieldsHoldTheirLongestTextsInEnglishAndInSpanish)
             }
         }
     });
+}
+
+// The machine view's width beside the error list is a share like the
+// others: dragged, kept at the close, and found again at the next start;
+// at every start it is held to what leaves the error list some room.
+TEST_F(MainWindowLayout, MachineViewKeepsItsShareBetweenStarts)
+{
+    Open();
+    auto step = [&] {
+        frame->GetEditor()->SetFocus();
+        frame->GetEditor()->SetText("program p\nr1 = 7;\nhalt\nend\n");
+        sim.Char(WXK_F11);
+        ASSERT_TRUE(WaitFor([&] { return frame->GetMachineView()->IsShownOnScreen(); }, 5000));
+        PumpEvents(200);
+    };
+    auto machineShare = [&] {
+        wxSplitterWindow* beside = static_cast<wxSplitterWindow*>(frame->GetMachineView()->GetParent());
+        return double(frame->GetMachineView()->GetSize().x) / (beside->GetClientSize().x - beside->GetSashSize());
+    };
+    step();
+    const double fitted = machineShare();
+    wxSplitterWindow* beside = static_cast<wxSplitterWindow*>(frame->GetMachineView()->GetParent());
+    DragSash(beside, wxPoint(40, 0));
+    const double dragged = machineShare();
+    EXPECT_LT(dragged, fitted - 0.03);
+    frame->GetEditor()->SetSavePoint();
+    CloseByUser();
+    EXPECT_TRUE(Near(wxConfigBase::Get()->ReadDouble("MainFrame/MachineShare", -1), dragged, 0.01));
+
+    Open();
+    step();
+    EXPECT_TRUE(Near(machineShare(), dragged, 0.01)) << machineShare();
+    CloseMainFrame(frame);
+    frame = nullptr;
+
+    // Stored values out of bounds come back within them.
+    for (const auto& [stored, restored] : std::vector<std::pair<double, double>>{
+             {5.0, PaneSizes::kMaxMachineShare}, {-2.0, PaneSizes::kMinMachineShare},
+             {0.01, PaneSizes::kMinMachineShare}, {0.5, 0.5}}) {
+        wxConfigBase::Get()->Write("MainFrame/MachineShare", stored);
+        PaneSizes sizes;
+        sizes.Read(*wxConfigBase::Get(), "MainFrame");
+        EXPECT_DOUBLE_EQ(sizes.machineShare, restored) << stored;
+    }
+    wxConfigBase::Get()->Write("MainFrame/MachineShare", wxString("wide"));
+    PaneSizes sizes;
+    sizes.Read(*wxConfigBase::Get(), "MainFrame");
+    EXPECT_LT(sizes.machineShare, 0) << "not a number: the view takes the width it asks for";
 }
