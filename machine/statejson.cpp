@@ -1,22 +1,11 @@
 #include "statejson.h"
 
-#include <cstdarg>
-#include <algorithm>
-#include <cstdio>
-
 #include "jsontext.h"
+#include "textformat.h"
 
 namespace {
 
-std::string Format(const char* format, ...)
-{
-    char buffer[256];
-    va_list args;
-    va_start(args, format);
-    const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return std::string(buffer, length < 0 ? 0 : std::min<std::size_t>(length, sizeof buffer - 1));
-}
+const auto Format = TextFormat::Printf;
 
 }  // namespace
 

@@ -8,22 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "statefield.h"
+#include "machinesetup.h"
 
-struct StartValue {
-    StateField field;
-    unsigned value;
-};
-
-struct RunOptions {
+// The values, start, breakpoints, cycle limit and stack depth of the
+// options (--set in order, --start, --break, --max-cycles, --stack) are
+// those of RunStart.
+struct RunOptions : RunStart {
     std::string program;
     std::optional<std::string> memoryFile;  // --mem; else NAME.mem when it exists
     std::optional<std::string> mapFile;     // --map; else NAME.map when it exists
-    std::vector<StartValue> values;         // --set, in order
-    std::optional<unsigned> start;
-    std::vector<unsigned> breakpoints;
-    std::uint64_t maxCycles = 10'000'000;
-    unsigned stackDepth = 5;
     bool trace = false;
     bool json = false;
     std::optional<std::string> testFile;

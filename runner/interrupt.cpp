@@ -28,7 +28,8 @@ void Interrupt::Install()
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &action, nullptr);
-    // An output whose reader has gone is a failed write, not a silent end.
+    // An output whose reader has gone shows as a failed write, so that the
+    // program ends through its own way out, which says nothing of it.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, nullptr);

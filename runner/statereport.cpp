@@ -2,17 +2,12 @@
 
 #include "statejson.h"
 #include "stopdescription.h"
+#include "textformat.h"
 #include "translation.h"
 
 std::string StateReport::FlagLetters(unsigned flags)
 {
-    // Untranslated: the flags' names, as the condition codes spell them.
-    static const char* const kLetters[] = {"Z", "N", "V", "C"};
-    std::string letters;
-    for (unsigned bit = 0; bit < 4; ++bit)
-        if ((flags & 1u << bit) != 0)
-            letters += std::string(letters.empty() ? "" : " ") + kLetters[bit];
-    return letters.empty() ? "-" : letters;
+    return TextFormat::FlagLetters(flags);
 }
 
 std::string StateReport::Summary(const Stop& stop, std::uint64_t cycles, const MachineState& state,

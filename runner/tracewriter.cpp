@@ -1,5 +1,6 @@
 #include "tracewriter.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "interrupt.h"
@@ -22,6 +23,7 @@ void TraceWriter::Put(const char* text, std::size_t length)
         return;
     if (std::fwrite(text, 1, length, stream_) != length || std::ferror(stream_)) {
         failed_ = true;
+        error_ = errno;
         Interrupt::RequestStop();
     }
 }

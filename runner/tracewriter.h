@@ -22,6 +22,8 @@ public:
     void Heading(const std::string& text);
     // Whether a line could not be written; the run is then asked to stop.
     bool Failed() const { return failed_; }
+    // The system's error of that write.
+    int Error() const { return error_; }
 
 private:
     void Put(const char* text, std::size_t length);
@@ -29,6 +31,7 @@ private:
     std::FILE* stream_;
     const LoadedProgram& program_;
     bool failed_ = false;
+    int error_ = 0;
 };
 
 #endif

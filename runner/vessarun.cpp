@@ -16,6 +16,7 @@
 #include "stopdescription.h"
 #include "tarnicassembler.h"
 #include "testfile.h"
+#include "testfilemessage.h"
 #include "testreport.h"
 #include "testrunner.h"
 #include "tracewriter.h"
@@ -54,6 +55,17 @@ bool IsMicFile(const std::string& path)
     for (char& c : extension)
         c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     return extension == ".mic";
+}
+
+// What a trace that was written, flushed or not, left behind: 0, or the
+// system's error of the failed write.
+int TraceError(const TraceWriter& trace, std::FILE* stream, bool flush)
+{
+    if (trace.Failed())
+        return trace.Error();
+    if (flush && (std::fflush(stream) != 0 || std::ferror(stream)))
+        return errno != 0 ? errno : EIO;
+    return 0;
 }
 
 bool Exists(const std::string& path)
@@ -176,7 +188,7 @@ int VessaRun::LoadData()
 
 int VessaRun::RunOnce()
 {
-    const MachineSetup setup(program_, options_, memory_, map_);
+    const MachineSetup setup(program_.store, options_, memory_, map_);
     std::unique_ptr<Machine> machine = setup.Build(nullptr);
     // With --json, standard output holds the JSON object alone.
     std::FILE* traceStream = options_.json ? stderr : stdout;
@@ -187,10 +199,8 @@ int VessaRun::RunOnce()
     limits.maxCycles = options_.maxCycles;
     limits.stopRequest = Interrupt::StopRequest();
     const Stop stop = machine->Run(limits, options_.trace ? &trace : nullptr);
-    if (trace.Failed() || (options_.trace && (std::fflush(traceStream) != 0 || std::ferror(traceStream)))) {
-        Complain(Format(_("the trace cannot be written: %s"), std::strerror(errno)));
-        return kUnwritable;
-    }
+    if (const int error = TraceError(trace, traceStream, options_.trace))
+        return Unwritable(_("the trace cannot be written: %s"), error);
     const std::string report = options_.json ? StateReport::Json(stop, machine->Cycles(), machine->State(), program_)
                                              : StateReport::Summary(stop, machine->Cycles(), machine->State(), program_);
     std::fputs(report.c_str(), stdout);
@@ -216,17 +226,17 @@ bool VessaRun::ReplacesAnInput(const std::string& output) const
 int VessaRun::RunTests()
 {
     TestFile file;
-    std::string error;
+    TestFileError error;
     // Found out before the run, so that no report replaces what it reports on.
     if (options_.junitFile && ReplacesAnInput(*options_.junitFile)) {
         Complain(Format(_("the JUnit report %s would replace one of the files read"), options_.junitFile->c_str()));
         return kUsage;
     }
     if (!file.Load(*options_.testFile, error)) {
-        Complain(error);
+        Complain(TestFileMessage::Describe(error));
         return kUnreadable;
     }
-    const MachineSetup setup(program_, options_, memory_, map_);
+    const MachineSetup setup(program_.store, options_, memory_, map_);
     std::FILE* traceStream = options_.json ? stderr : stdout;
     TraceWriter trace(traceStream, program_);
     const TestRunner runner(setup, options_.trace ? &trace : nullptr);
@@ -235,10 +245,8 @@ int VessaRun::RunTests()
     for (const TestCase& testCase : file.Cases()) {
         CaseResult result;
         if (!runner.Run(testCase, result)) {
-            if (trace.Failed()) {
-                Complain(Format(_("the trace cannot be written: %s"), std::strerror(errno)));
-                return kUnwritable;
-            }
+            if (trace.Failed())
+                return Unwritable(_("the trace cannot be written: %s"), trace.Error());
             // What ran so far, and where the interrupted case was; no JUnit
             // report, which would look complete.
             const TestReport report(results, program_);
@@ -259,16 +267,15 @@ int VessaRun::RunTests()
         }
         results.push_back(result);
     }
-    if (trace.Failed() || (options_.trace && (std::fflush(traceStream) != 0 || std::ferror(traceStream)))) {
-        Complain(Format(_("the trace cannot be written: %s"), std::strerror(errno)));
-        return kUnwritable;
-    }
+    if (const int error = TraceError(trace, traceStream, options_.trace))
+        return Unwritable(_("the trace cannot be written: %s"), error);
     const TestReport report(results, program_);
     std::fputs((options_.json ? report.Json() : report.Text()).c_str(), stdout);
     if (options_.junitFile) {
         const std::string xml = report.Junit(BaseName(*options_.testFile), BaseName(WithExtension(options_.program, "")));
-        if (!AtomicFile::Write(*options_.junitFile, xml, error)) {
-            Complain(error);
+        std::string writeError;
+        if (!AtomicFile::Write(*options_.junitFile, xml, writeError)) {
+            Complain(writeError);
             Finish(0);
             return kUnwritable;
         }
@@ -278,9 +285,19 @@ int VessaRun::RunTests()
 
 int VessaRun::Finish(int code)
 {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        Complain(Format(_("standard output cannot be written: %s"), std::strerror(errno)));
-        return kUnwritable;
-    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return Unwritable(_("standard output cannot be written: %s"), errno != 0 ? errno : EIO);
     return code;
+}
+
+int VessaRun::Unwritable(const char* format, int error)
+{
+    // A reader that went away (head, a pager closed) is how a pipe ends,
+    // not a failure: nothing is said, and the code is the one the shell
+    // gives any tool that its reader's going ended. A full disk or a
+    // failing device is still reported.
+    if (error == EPIPE)
+        return kReaderGone;
+    Complain(Format(format, std::strerror(error)));
+    return kUnwritable;
 }

@@ -5,6 +5,7 @@
 #ifndef VESSA_RUN_VESSARUN_H
 #define VESSA_RUN_VESSARUN_H
 
+#include <csignal>
 #include <string>
 
 #include "commandline.h"
@@ -19,6 +20,7 @@ public:
     static constexpr int kUnreadable = 2;
     static constexpr int kUnwritable = 3;
     static constexpr int kTestFailed = 6;
+    static constexpr int kReaderGone = 128 + SIGPIPE;
 
     int Main(int argc, char* argv[]);
 
@@ -32,8 +34,12 @@ private:
     int RunTests();
     // Whether output is the same file as the program or another input.
     bool ReplacesAnInput(const std::string& output) const;
-    // Writes out standard output; kUnwritable if it could not be written.
+    // Writes out standard output; kUnwritable if it could not be written,
+    // kReaderGone if its reader went away.
     int Finish(int code);
+    // The exit code of an output that failed with the system's error; said
+    // with format, unless it was a reader that went away.
+    int Unwritable(const char* format, int error);
 
     RunOptions options_;
     LoadedProgram program_;

@@ -16,10 +16,15 @@
 #include "debug/breakpointstore.h"
 #include "debug/machineview.h"
 #include "debug/stopmessage.h"
+#include "debug/testcaselist.h"
+#include "debug/testfiletext.h"
+#include "debug/testsession.h"
 #include "editing/stc.h"
 #include "files/documentcodec.h"
+#include "files/instantaccept.h"
 #include "files/safefilewriter.h"
 #include "statejson.h"
+#include "testfile.h"
 
 namespace {
 const int kSymbolMargin = 1;
@@ -82,6 +87,8 @@ wxMenu* RunCommands::CreateMenu()
     menu->Append(ID_RUN_TOGGLE_BREAKPOINT, _("Toggle Breakpo&int\tF9"),
                  _("Stop before the statement on the caret's line, or the next one after it"));
     menu->AppendSeparator();
+    menu->Append(ID_RUN_TESTS, _("Run T&ests\tCtrl+F5"),
+                 _("Run the cases of the test file beside the program and list them passed or failed"));
     menu->Append(ID_RUN_SAVE_STATE, _("Save Machine State &As..."),
                  _("Save the machine's state as the JSON object that vessa-run --json writes"));
     return menu;
@@ -110,12 +117,14 @@ bool RunCommands::CanAct(int id) const
     case ID_RUN_STEP_OVER:
     case ID_RUN_TO_CURSOR: return !busy;
     case ID_RUN_PAUSE: return IsRunning();
-    case ID_RUN_STOP: return IsAssembling() || IsRunning() || (session && session->GetMachine().Cycles() > 0);
+    case ID_RUN_STOP:
+        return IsAssembling() || IsRunning() || IsTesting() || (session && session->GetMachine().Cycles() > 0);
     case ID_RUN_STEP_OUT: return !busy && current && session->GetMachine().State().stackDepth > 0;
     case ID_RUN_STEP_BACK:
     case ID_RUN_RUN_BACK: return !busy && current && session->CanStepBack();
     case ID_RUN_TOGGLE_BREAKPOINT: return true;
     case ID_RUN_SAVE_STATE: return !busy && current;
+    case ID_RUN_TESTS: return !IsAssembling() && !IsTesting();
     default: return false;
     }
 }
@@ -140,12 +149,22 @@ void RunCommands::OnCommand(wxCommandEvent& event)
         SaveState();
         return;
     }
+    if (id == ID_RUN_TESTS) {
+        RunTests();
+        return;
+    }
     if (id == ID_RUN_PAUSE) {
         // The run stops by itself; the machine is not to be touched meanwhile.
         session->Pause();
         return;
     }
     if (id == ID_RUN_STOP) {
+        if (tests && tests->IsRunning()) {
+            tests->Stop();
+            return;
+        }
+        if (IsAssembling() && pending == ID_RUN_TESTS && testList)
+            testList->ShowProblem(_("The tests were stopped before they ran"));
         if (IsAssembling()) {
             assembler.Cancel();
             pending = 0;
@@ -231,8 +250,7 @@ void RunCommands::OnRefresh(wxTimerEvent&)
     status(wxString::Format(_("Running... cycle %llu"), static_cast<unsigned long long>(cycles)));
     if (view) {
         view->Show(*live, hasBefore ? &before : nullptr, cycles, session->Settings());
-        if (showView)
-            showView();
+        ShowPage(view);
     }
 }
 
@@ -274,8 +292,16 @@ void RunCommands::OnAssembled(const CheckRunner::Result& result)
         status(wxString::Format(_("The program could not be assembled: %s"), result.reason));
         return;
     }
-    if (!Load(result.errors))
+    if (!Load(result.errors)) {
+        // The status bar keeps what went wrong.
+        if (command == ID_RUN_TESTS && testList)
+            testList->ShowProblem(_("The tests did not run: the program could not be assembled and loaded"));
         return;
+    }
+    if (command == ID_RUN_TESTS) {
+        StartTests();
+        return;
+    }
     Perform(command);
 }
 
@@ -306,6 +332,12 @@ bool RunCommands::Load(const std::string& errors)
     setup.maxCycles = cycleLimit;
     if (!ReadSetup(setup))
         return false;
+    StartSession(store, setup);
+    return true;
+}
+
+void RunCommands::StartSession(const ControlStore& store, const RunSession::Setup& setup)
+{
     // The listing's entries, in source order, for the lines of the text.
     std::vector<ListingEntry> ordered;
     for (unsigned address = 0; address < ControlStore::kSize; ++address) {
@@ -319,7 +351,6 @@ bool RunCommands::Load(const std::string& errors)
     session = std::make_unique<RunSession>(store, setup,
                                            [this](const RunSession::Result& result) { OnFinished(result); });
     stale = false;
-    return true;
 }
 
 bool RunCommands::ReadSetup(RunSession::Setup& setup)
@@ -364,6 +395,10 @@ void RunCommands::TextReplaced()
     assembler.Cancel();
     pending = 0;
     EndSession();
+    tests.reset();
+    pendingCases.clear();
+    if (testList)
+        testList->Clear();
     editor.MarkerDeleteAll(BREAKPOINT_MARK);
     RestoreBreakpoints();
 }
@@ -426,8 +461,7 @@ void RunCommands::ShowStopped(const wxString& text)
     if (view) {
         const Machine& machine = session->GetMachine();
         view->Show(machine.State(), hasBefore ? &before : nullptr, machine.Cycles(), machine.Settings());
-        if (showView)
-            showView();
+        ShowPage(view);
     }
 }
 
@@ -450,6 +484,12 @@ void RunCommands::OnEdited()
     hasBefore = false;
     lastStop.reset();
     ShowStopped(_("The value went into the machine; Step Back goes no further back than this"));
+}
+
+void RunCommands::ShowPage(wxWindow* page)
+{
+    if (showPage)
+        showPage(page);
 }
 
 void RunCommands::ClearWhere()
@@ -530,6 +570,8 @@ void RunCommands::OnMarginClick(wxStyledTextEvent& event)
 void RunCommands::OnModified(wxStyledTextEvent& event)
 {
     event.Skip();
+    if (tests || pending == ID_RUN_TESTS)
+        testsStale = true;
     if (!session || stale)
         return;
     stale = true;
@@ -557,6 +599,7 @@ void RunCommands::SaveState()
     name.SetExt("json");
     wxFileDialog dialog(&frame, _("Save Machine State As"), name.GetPath(), name.GetFullName(),
                         _("JSON files (*.json)|*.json|All files|*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    InstantAccept::Apply(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return;
     const Machine& machine = session->GetMachine();
@@ -569,4 +612,105 @@ void RunCommands::SaveState()
     }
     status(wxString::Format(_("Machine state saved in %s"), dialog.GetPath()));
     editor.SetFocus();
+}
+
+// --- Tests ----------------------------------------------------------------------
+
+bool RunCommands::IsTesting() const
+{
+    return (tests && tests->IsRunning()) || (pending == ID_RUN_TESTS);
+}
+
+void RunCommands::AttachTestList(TestCaseList* list)
+{
+    testList = list;
+    testList->SetActivated([this](std::size_t index) { RunCase(index); });
+}
+
+void RunCommands::ShowTestProblem(const wxString& text)
+{
+    status(text);
+    if (testList) {
+        testList->ShowProblem(text);
+        ShowPage(testList);
+    }
+}
+
+void RunCommands::RunTests()
+{
+    const wxString path = fileName();
+    if (path.empty()) {
+        ShowTestProblem(_("The program has no file yet: its test cases are read from NAME.test beside it"));
+        return;
+    }
+    wxFileName name(path);
+    name.SetExt("test");
+    testFileName = name.GetFullName();
+    if (!name.FileExists()) {
+        ShowTestProblem(wxString::Format(_("There is no test file %s beside the program"), testFileName));
+        return;
+    }
+    TestFile file;
+    TestFileError error;
+    if (!file.Load(std::string(name.GetFullPath().fn_str()), error)) {
+        ShowTestProblem(TestFileText::Describe(error, testFileName));
+        return;
+    }
+    tests.reset();
+    testsStale = false;
+    pendingCases = file.Cases();
+    if (testList) {
+        testList->ShowRunning(testFileName);
+        ShowPage(testList);
+    }
+    Assemble(ID_RUN_TESTS);
+}
+
+void RunCommands::StartTests()
+{
+    tests = std::make_unique<TestSession>(session->GetStore(), session->GetSetup(), std::move(pendingCases),
+                                          [this] { OnTestsFinished(); });
+    pendingCases.clear();
+    tests->Start();
+    status(wxString::Format(_("Running the tests of %s..."), testFileName));
+}
+
+void RunCommands::OnTestsFinished()
+{
+    if (testList)
+        testList->ShowResults(testFileName, tests->Results(), tests->GetStore(), tests->WasStopped());
+    int failed = 0;
+    for (const CaseResult& result : tests->Results())
+        failed += result.Passed() ? 0 : 1;
+    const int passed = static_cast<int>(tests->Results().size()) - failed;
+    status(tests->WasStopped()
+               ? wxString::Format(_("Tests stopped: %d passed, %d failed before the stop"), passed, failed)
+               : wxString::Format(_("Tests of %s: %d passed, %d failed"), testFileName, passed, failed));
+}
+
+void RunCommands::RunCase(std::size_t index)
+{
+    if (!tests || tests->IsRunning() || index >= tests->Results().size() || IsRunning() || IsAssembling())
+        return;
+    if (testsStale) {
+        status(_("The text changed since the tests ran: run the tests again"));
+        return;
+    }
+    const TestCase& testCase = *tests->Results()[index].testCase;
+    EndSession();
+    StartSession(tests->GetStore(), TestSession::CaseSetup(tests->GetSetup(), testCase));
+    // The case's own breakpoints, as the run of the tests had them.
+    Machine& machine = session->EditMachine();
+    machine.ClearBreakpoints();
+    for (unsigned address : testCase.breakpoints)
+        machine.SetBreakpoint(address, true);
+    before = machine.State();
+    hasBefore = true;
+    session->Continue(false);
+    // The list gives way to the machine; the keys go on to the text.
+    editor.SetFocus();
+    ClearWhere();
+    if (view)
+        view->UpdateEditable();
+    status(wxString::Format(_("Running the case %s..."), TestCaseList::FileText(testCase.name)));
 }

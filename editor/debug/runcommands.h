@@ -20,11 +20,14 @@
 #include "check/checkrunner.h"
 #include "debug/runsession.h"
 #include "debug/statementmap.h"
+#include "testcase.h"
 
 class DocumentCodec;
 class ErrorList;
 class MachineView;
 class Stc;
+class TestCaseList;
+class TestSession;
 class wxCommandEvent;
 class wxMenu;
 class wxStyledTextEvent;
@@ -43,7 +46,8 @@ enum {
     ID_RUN_TO_CURSOR,
     ID_RUN_TOGGLE_BREAKPOINT,
     ID_RUN_SAVE_STATE,
-    ID_RUN_LAST = ID_RUN_SAVE_STATE
+    ID_RUN_TESTS,
+    ID_RUN_LAST = ID_RUN_TESTS
 };
 
 class RunCommands {
@@ -71,9 +75,12 @@ public:
     // The view of the machine's state, which follows every stop and takes
     // edits while the machine is stopped.
     void AttachView(MachineView* view);
-    // Brings the view into sight beside the error list; the window's pane
-    // code knows where and how wide.
-    void SetShowView(std::function<void()> show) { showView = std::move(show); }
+    // Brings the machine view or the test cases into sight beside the error
+    // list; the window's pane code knows where and how wide.
+    void SetShowPage(std::function<void(wxWindow*)> show) { showPage = std::move(show); }
+    // The list the file's test cases show in; activating a failed case runs
+    // it here.
+    void AttachTestList(TestCaseList* list);
     // Another document: the run and its breakpoints go.
     void TextReplaced();
 
@@ -82,6 +89,11 @@ public:
     bool IsStale() const { return stale; }
     bool IsAssembling() const { return pending != 0; }
     bool IsRunning() const { return session && session->IsRunning(); }
+    bool IsTesting() const;
+    TestSession* GetTests() const { return tests.get(); }
+    // Runs the failed case at index of the last run of the tests, as it ran
+    // there, and stops where it stopped.
+    void RunCase(std::size_t index);
     // Lines (from 0) that hold a breakpoint.
     std::vector<int> BreakpointLines() const;
     // The line (from 0) marked as the next microinstruction's, -1 for none.
@@ -99,6 +111,7 @@ private:
     void Assemble(int command);
     void OnAssembled(const CheckRunner::Result& result);
     bool Load(const std::string& errors);
+    void StartSession(const ControlStore& store, const RunSession::Setup& setup);
     bool ReadSetup(RunSession::Setup& setup);
     void OnFinished(const RunSession::Result& result);
     // While a command runs: the views and the status bar from the copy of
@@ -123,7 +136,13 @@ private:
     // going back or by an edit, the cycle limit of a run that long.
     Stop StopForState() const;
     void OnEdited();
+    void ShowPage(wxWindow* page);
     std::string Source() const;
+    // Run Tests: reads NAME.test beside the source, then assembles the text.
+    void RunTests();
+    void StartTests();
+    void OnTestsFinished();
+    void ShowTestProblem(const wxString& text);
 
     wxWindow& frame;
     Stc& editor;
@@ -142,7 +161,7 @@ private:
     int currentLine = -1;
     std::uint64_t cycleLimit = 10'000'000;
     MachineView* view = nullptr;
-    std::function<void()> showView;
+    std::function<void(wxWindow*)> showPage;
     // The state before the last command, for the view to mark what changed.
     MachineState before{};
     bool hasBefore = false;
@@ -153,6 +172,13 @@ private:
     wxTimer refreshTimer;
     std::uint64_t snapshotSerial = 0;
     std::unique_ptr<MachineState> live;
+    TestCaseList* testList = nullptr;
+    // The cases read for the run of the tests waiting for the assembler.
+    std::vector<TestCase> pendingCases;
+    wxString testFileName;
+    std::unique_ptr<TestSession> tests;
+    // The text changed since the tests ran: their program is not the text's.
+    bool testsStale = false;
 };
 
 #endif

@@ -36,6 +36,8 @@ void RunSession::LoadStart()
 {
     machine->Reset();
     machine->LoadMemory(setup.memory);
+    for (const StartValue& start : setup.values)
+        start.field.Set(machine->EditState(), start.value);
     starts.clear();
 }
 
@@ -66,11 +68,11 @@ void RunSession::Finished(const Result& result)
         finished(result);
 }
 
-void RunSession::Continue()
+void RunSession::Continue(bool passBreakpointHere)
 {
-    Launch([this] {
+    Launch([this, passBreakpointHere] {
         Result result;
-        result.stop = RunInSlices(true);
+        result.stop = RunInSlices(passBreakpointHere);
         return result;
     });
 }

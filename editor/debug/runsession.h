@@ -29,6 +29,7 @@
 #include "instructionmap.h"
 #include "machine.h"
 #include "memoryimage.h"
+#include "statefield.h"
 
 class RunSession : public wxEvtHandler {
 public:
@@ -36,6 +37,8 @@ public:
         MachineSettings settings;
         InstructionMap map;
         MemoryImage memory;
+        // Set after the memory is loaded, in order.
+        std::vector<StartValue> values;
         std::uint64_t maxCycles = 10'000'000;
     };
 
@@ -59,13 +62,15 @@ public:
     const Machine& GetMachine() const { return *machine; }
     Machine& EditMachine() { return *machine; }
     const ControlStore& GetStore() const { return store; }
+    const Setup& GetSetup() const { return setup; }
     std::uint64_t MaxCycles() const { return setup.maxCycles; }
     // At any time: a run never changes them.
     const MachineSettings& Settings() const { return setup.settings; }
 
     // The commands that go on a worker thread; each ends in finished.
-    // A breakpoint at the address the machine stands on is passed.
-    void Continue();
+    // A breakpoint at the address the machine stands on is passed, unless
+    // the run is to stop there as a fresh run does.
+    void Continue(bool passBreakpointHere = true);
     // A call runs until it returns; anything else is one step.
     void StepOver();
     // Runs until the subroutine the machine is in returns.

@@ -67,6 +67,13 @@ void Stc::MarkErrorLine(int line)
         errorMarked = MarkerAdd(line, ERROR_MARKER) != -1;
 }
 
+void Stc::MarkDirty()
+{
+    // An empty step of the document's own undo history: the control tells
+    // of the save point left as for any edit.
+    AddUndoAction(0, 0);
+}
+
 void Stc::OnLeftDown(wxMouseEvent& event)
 {
     // Any click in the text ends the highlight of an error line.

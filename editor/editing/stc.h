@@ -20,6 +20,9 @@ public:
     // Marks line (counted from 0) alone; a line outside the document marks
     // nothing.
     void MarkErrorLine(int line);
+    // Leaves the save point as an edit would, without changing the text:
+    // Save is enabled and closing asks. Undo goes back to the save point.
+    void MarkDirty() override;
 
 private:
     // Characters that fonts draw with no width at all are drawn as a named

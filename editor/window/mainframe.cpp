@@ -28,12 +28,13 @@
 #include "runtime/fontwarmup.h"
 #include "window/framegeometry.h"
 #include "window/helpwindow.h"
-#include "window/instantaccept.h"
+#include "files/instantaccept.h"
 #include "editing/gotolinedialog.h"
 #include "assemble/errorlist.h"
 #include "assemble/errornavigator.h"
 #include "check/checkcoordinator.h"
 #include "debug/machineview.h"
+#include "debug/testcaselist.h"
 #include "debug/runcommands.h"
 #include "assist/hoverhelp.h"
 #include "assist/labelnavigator.h"
@@ -142,7 +143,8 @@ MainFrame::MainFrame(wxWindow* parent, HelpWindow& helpWindow, int interfaceLang
         *this, *editor, *errorList, codec, [this](const wxString& text) { SetStatusText(text, 0); },
         [this] { return fileName; });
     runCommands->AttachView(machineView);
-    runCommands->SetShowView([this] { ShowMachineView(); });
+    runCommands->AttachTestList(testCaseList);
+    runCommands->SetShowPage([this](wxWindow* page) { ShowBesideErrorList(page); });
     diskWatch = std::make_unique<DiskChangeWatch>(*this, *editor, [this](const wxString& path) {
         const bool loaded = codec.Load(*editor, path);
         UpdateTitle();
@@ -341,7 +343,7 @@ void MainFrame::TightenToolButtons(wxToolBar* toolBar)
     if (!bar || !GTK_IS_TOOLBAR(bar))
         return;
     GtkCssProvider* css = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(css, "button { padding: 3px 4px; min-width: 0; min-height: 0; }", -1, nullptr);
+    gtk_css_provider_load_from_data(css, "button { padding-left: 4px; padding-right: 4px; min-width: 0; }", -1, nullptr);
     const int count = gtk_toolbar_get_n_items(GTK_TOOLBAR(bar));
     for (int i = 0; i < count; ++i) {
         GtkWidget* button = gtk_bin_get_child(GTK_BIN(gtk_toolbar_get_nth_item(GTK_TOOLBAR(bar), i)));
@@ -382,6 +384,8 @@ void MainFrame::CreateClientArea()
     errorList = new ErrorList(errorSplitter, ID_ERROR_LIST);
     machineView = new MachineView(errorSplitter, ID_MACHINE_VIEW);
     machineView->Hide();
+    testCaseList = new TestCaseList(errorSplitter, ID_TEST_CASE_LIST);
+    testCaseList->Hide();
     errorSplitter->Initialize(errorList);
 
     sizer->Add(mainSplitter, 1, wxEXPAND | wxALL, 0);
@@ -557,11 +561,20 @@ bool MainFrame::SaveDocumentAs()
 {
     wxFileDialog dialog(this, _("Save"), wxEmptyString, wxEmptyString, FileWildcard(),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    InstantAccept::Apply(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    // The name sticks even when the write fails, so the next Save retries it.
+    // The name sticks even when the write fails, so the next Save retries it;
+    // that file does not hold the text, so the document counts as modified
+    // even if it was not.
     fileName = dialog.GetPath();
-    return WriteDocument();
+    if (WriteDocument())
+        return true;
+    if (!editor->GetModify()) {
+        editor->MarkDirty();
+        UpdateTitle();
+    }
+    return false;
 }
 
 wxString MainFrame::FileWildcard()
@@ -886,23 +899,34 @@ void MainFrame::ShowMicroinstructionPanel()
     bottomSplitter->SplitAtShare(errorSplitter, microPanel, wxSPLIT_VERTICAL);
 }
 
-void MainFrame::ShowMachineView()
+void MainFrame::ShowBesideErrorList(wxWindow* page)
 {
-    // Beside the error list, once: at the share the user last gave it, or
-    // at first at the width it asks for; the user's sash stays where it is.
-    if (errorSplitter->IsSplit())
+    // The machine view or the test cases beside the error list, one at a
+    // time in the same place: at the share the user last gave it, or at
+    // first at the width the machine view asks for; the user's sash stays
+    // where it is.
+    if (errorSplitter->GetWindow2() == page)
         return;
-    double share = paneSizes.machineShare;
-    if (share <= 0) {
-        // While debugging the error list matters less: it keeps its least.
-        const int shared = errorSplitter->GetClientSize().x - errorSplitter->GetSashSize();
-        const int room = shared - errorSplitter->GetMinimumPaneSize();
-        const int width = std::max(errorSplitter->GetMinimumPaneSize(), std::min(machineView->GetBestSize().x, room));
-        share = shared > 0 ? static_cast<double>(width) / shared : PaneSizes::kMaxMachineShare;
+    if (wxWindow* shown = errorSplitter->GetWindow2()) {
+        errorSplitter->ReplaceWindow(shown, page);
+        shown->Hide();
+        page->Show();
+    } else {
+        double share = paneSizes.machineShare;
+        if (share <= 0) {
+            // While debugging the error list matters less: it keeps its least.
+            const int shared = errorSplitter->GetClientSize().x - errorSplitter->GetSashSize();
+            const int room = shared - errorSplitter->GetMinimumPaneSize();
+            const int width =
+                std::max(errorSplitter->GetMinimumPaneSize(), std::min(machineView->GetBestSize().x, room));
+            share = shared > 0 ? static_cast<double>(width) / shared : PaneSizes::kMaxMachineShare;
+        }
+        errorSplitter->SetSecondShare(share);
+        errorSplitter->SplitAtShare(errorList, page, wxSPLIT_VERTICAL);
+        paneSizes.machineShare = errorSplitter->GetSecondShare();
     }
-    errorSplitter->SetSecondShare(share);
-    errorSplitter->SplitAtShare(errorList, machineView, wxSPLIT_VERTICAL);
-    paneSizes.machineShare = errorSplitter->GetSecondShare();
+    if (page != machineView)
+        return;
     // A lower pane too low for the registers and the memory grows, as far
     // as the text keeps most of its room.
     const int width = errorSplitter->GetClientSize().x - errorSplitter->GetSashPosition() - errorSplitter->GetSashSize();

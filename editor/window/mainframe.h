@@ -39,6 +39,7 @@ class MicroinstructionPanel;
 class RebarContainer;
 class RunCommands;
 class MachineView;
+class TestCaseList;
 class Stc;
 class HelpWindow;
 
@@ -65,7 +66,8 @@ enum {
     ID_GOTO_LABEL = 321,
     ID_COMPLETE_WORD = 322,
     ID_PARAMETER_HINT = 323,
-    ID_MACHINE_VIEW = 331
+    ID_MACHINE_VIEW = 331,
+    ID_TEST_CASE_LIST = 332
 };
 
 class MainFrame : public wxRebarFrame {
@@ -112,6 +114,7 @@ public:
     ParameterHints& GetParameterHints() { return *parameterHints; }
     RunCommands& GetRunCommands() { return *runCommands; }
     MachineView* GetMachineView() const { return machineView; }
+    TestCaseList* GetTestCaseList() const { return testCaseList; }
 
 private:
     wxMenuBar* CreateMenus();
@@ -141,8 +144,9 @@ private:
     // microinstruction panel, without taking most of the text's.
     double FittedLowerShare() const;
     void ShowMicroinstructionPanel();
-    // The machine view beside the error list, at its kept share.
-    void ShowMachineView();
+    // The machine view or the test cases beside the error list, at their
+    // kept share.
+    void ShowBesideErrorList(wxWindow* page);
 
     void OnOpen(wxCommandEvent& event);
     void OnNew(wxCommandEvent& event);
@@ -193,6 +197,7 @@ private:
     // The error list, and beside it the machine's state while a program runs.
     ShareSplitter* errorSplitter = nullptr;
     MachineView* machineView = nullptr;
+    TestCaseList* testCaseList = nullptr;
     std::unique_ptr<CheckCoordinator> checking;
     // Drops still reach the window while it takes no other input.
     bool assembling = false;

@@ -254,4 +254,39 @@ TEST(Run, AnOutputThatCannotBeWrittenIsExitCode3)
     EXPECT_NE(trace.err.find("the trace cannot be written"), std::string::npos) << trace.err;
 }
 
+TEST(Run, AReaderThatGoesAwayEndsTheRunQuietly)
+{
+    VessaRunProcess run;
+    run.CopyExample("multiply.src");
+    run.CopyExample("multiply.test");
+    run.WriteFile("loop.mic", "0000 4300009040000000\n");  // jump(0)
+    // As a user pages a trace that never ends: head takes two lines and goes.
+    run.WriteFile("head.sh", "{ \"$@\"; echo $? >status; } | head -n 2 >head.out\n");
+    run.UseProgram("/bin/sh");
+    const RunResult paged = run.Run({"head.sh", VESSA_RUN_PATH, "--trace", "loop.mic"});
+    EXPECT_EQ(run.ReadFile("status"), "141\n");
+    EXPECT_EQ(paged.err, "");
+    EXPECT_EQ(run.ReadFile("head.out"), "       1 0000     -  -> 0000\n       2 0000     -  -> 0000\n");
+
+    // Every output, whichever part of the run it comes from.
+    run.UseProgram(VESSA_RUN_PATH);
+    const std::vector<std::pair<int, std::vector<std::string>>> cases = {
+        {1, {"multiply.src"}},
+        {1, {"--json", "multiply.src"}},
+        {1, {"--trace", "loop.mic"}},
+        {2, {"--json", "--trace", "loop.mic"}},
+        {1, {"--test", "multiply.test", "multiply.src"}},
+        {1, {"--trace", "--test", "multiply.test", "multiply.src"}},
+        {1, {"--help"}},
+    };
+    for (const auto& [descriptor, args] : cases) {
+        SCOPED_TRACE(args.front() + " " + args.back());
+        run.ReaderGone(descriptor);
+        const RunResult result = run.Run(args);
+        EXPECT_EQ(result.exitCode, 141);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, "");
+    }
+}
+
 }  // namespace

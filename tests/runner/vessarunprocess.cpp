@@ -105,6 +105,13 @@ RunResult VessaRunProcess::Run(const std::vector<std::string>& args) const
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        int pipeEnds[2];
+        if (readerGone_ != 0) {
+            if (pipe(pipeEnds) != 0)
+                _exit(127);
+            close(pipeEnds[0]);
+            dup2(pipeEnds[1], readerGone_);
+        }
         // As a shell starts it, whatever this process ignores.
         for (const int s : {SIGINT, SIGTERM, SIGPIPE, SIGXFSZ})
             signal(s, SIG_DFL);

@@ -38,6 +38,9 @@ public:
     void SignalAfter(int signal, unsigned milliseconds) { signal_ = signal, signalDelay_ = milliseconds; }
     // The program to run instead of the built vessa-run.
     void UseProgram(const std::string& path) { program_ = path; }
+    // Later runs write this descriptor (1 or 2) into a pipe whose reader
+    // has already gone, as after "| head" has ended.
+    void ReaderGone(int descriptor) { readerGone_ = descriptor; }
 
     RunResult Run(const std::vector<std::string>& args) const;
 
@@ -47,6 +50,7 @@ private:
     std::vector<std::string> environment_;
     int signal_ = 0;
     unsigned signalDelay_ = 0;
+    int readerGone_ = 0;
 };
 
 // A JSON document as "path" -> value: {"a": {"b": [1, "x"]}} gives

@@ -285,6 +285,26 @@ TEST_F(DocumentCommands, AFailedSaveKeepsTextAndStarAndStopsTheClose)
     EXPECT_EQ("nop;", editor->GetText());
 }
 
+// An unchanged document takes the name too, but that file does not hold
+// its text: it is marked modified, so Save retries and closing asks.
+TEST_F(DocumentCommands, AFailedSaveAsOfAnUnchangedDocumentMarksItModified)
+{
+    OpenFile(Write("prog.txt", "nop;\n"));
+    const wxString elsewhere = UnwritableFolder() + "/other.txt";
+    LogCapture log;
+    wxTEST_DIALOG(Command(wxID_SAVEAS), FileDialog(elsewhere));
+    EXPECT_EQ(1u, log.errors.size());
+    EXPECT_EQ(elsewhere, frame->GetFileName());
+    EXPECT_EQ(Title(elsewhere, true), frame->GetTitle());
+    EXPECT_TRUE(editor->GetModify());
+    EXPECT_EQ("nop;\n", editor->GetText());
+
+    wxTEST_DIALOG(EXPECT_FALSE(Close()), ExpectQuestion("other.txt", wxID_YES));
+    EXPECT_EQ(2u, log.errors.size());
+    ASSERT_NE(nullptr, frame);
+    EXPECT_TRUE(frame->IsShown());
+}
+
 TEST_F(DocumentCommands, CancellingTheCloseStoresNothing)
 {
     Type("nop;");

@@ -6,6 +6,7 @@
 
 #include <gtk/gtk.h>
 #include <wx/filename.h>
+#include <wx/utils.h>
 #include <wx/uiaction.h>
 
 #include "guitest.h"
@@ -60,6 +61,37 @@ TEST(InstantAccept, ReturnGoesIntoATypedFolderAndOpensATypedFile)
     });
     EXPECT_EQ("", failed);
     EXPECT_TRUE(WaitFor([&] { return editor->GetText() == "program p\nnop\nend\n"; }));
+    CloseMainFrame(frame);
+    wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
+}
+
+// Save asks for a name with the name field focused: a path typed there
+// and Return saves, as the Save button does, also when Return comes at
+// once, as from a quick typist, before the dialog has lit its button.
+TEST(InstantAccept, ReturnInTheSaveDialogSavesUnderATypedPath)
+{
+    ResetConfig();
+    const wxString dir = MakeTempFolder("kestrel-accept");
+    const wxString path = dir + "/prog.src";
+    MainFrame* frame = OpenMainFrame();
+    Stc* editor = frame->GetEditor();
+    wxUIActionSimulator sim;
+    const std::string failed = RunSteps({
+        {"text typed", [&] { return editor->HasFocus(); }, [&sim] { sim.Text("nop"); }},
+        {"dialog opens", [&] { return editor->GetText() == "nop"; }, [&sim] { sim.Char('s', wxMOD_CONTROL); }},
+        {"path typed and Return", [] { return Dialog() != nullptr; },
+         [&] {
+             const wxScopedCharBuffer name = path.utf8_str();
+             const char* const typist[] = {"/bin/sh", "-c", "xdotool type --delay 5 \"$1\" && xdotool key Return",
+                                           "sh", name.data(), nullptr};
+             wxExecute(typist, wxEXEC_ASYNC);
+         }},
+        {"dialog closed", [] { return Dialog() == nullptr; }, nullptr},
+    });
+    EXPECT_EQ("", failed);
+    EXPECT_TRUE(WaitFor([&] { return wxFileExists(path); }));
+    EXPECT_EQ("nop", ReadBytes(path));
+    EXPECT_EQ(path, frame->GetFileName());
     CloseMainFrame(frame);
     wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
 }

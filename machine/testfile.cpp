@@ -5,9 +5,7 @@
 #include <cstring>
 
 #include "boundedfile.h"
-#include "loadmessage.h"
 #include "numbertext.h"
-#include "translation.h"
 
 namespace {
 
@@ -100,33 +98,40 @@ bool HasIndex(const std::string& name, const char* prefix)
     return name.compare(0, std::string(prefix).size() + 1, std::string(prefix) + "[") == 0;
 }
 
-std::string ValueError(const std::string& what, std::string_view value, unsigned long long maximum)
+using Kind = TestFileError::Kind;
+
+// Fills error (but for its file and line) and answers false, for the
+// parsers to return at once.
+bool Fail(TestFileError& error, Kind kind, const std::string& subject = "", std::string_view text = {},
+          unsigned long long maximum = 0)
 {
-    return Format(_("%s = %.*s: a number from 0 to %llu is needed (decimal or 0x hexadecimal)"), what.c_str(),
-                  static_cast<int>(value.size()), value.data(), maximum);
+    error.kind = kind;
+    error.subject = subject;
+    error.text = std::string(text);
+    error.maximum = maximum;
+    return false;
+}
+
+bool ValueError(TestFileError& error, const std::string& what, std::string_view value, unsigned long long maximum)
+{
+    return Fail(error, Kind::badNumber, what, value, maximum);
 }
 
 bool ParseWords(const std::string& what, unsigned address, std::string_view text, MemoryWords& memory,
-                std::string& message)
+                TestFileError& error)
 {
     memory.address = address;
     memory.words.clear();
     for (std::string_view word : Words(text)) {
         unsigned value = 0;
-        if (!NumberText::ParseWord(word, kLastWord, value)) {
-            message = ValueError(what, word, kLastWord);
-            return false;
-        }
+        if (!NumberText::ParseWord(word, kLastWord, value))
+            return ValueError(error, what, word, kLastWord);
         memory.words.push_back(value);
     }
-    if (memory.words.empty()) {
-        message = Format(_("%s needs at least one word"), what.c_str());
-        return false;
-    }
-    if (address + memory.words.size() > kLastWord + 1ull) {
-        message = Format(_("%s: the words run past address FFFF"), what.c_str());
-        return false;
-    }
+    if (memory.words.empty())
+        return Fail(error, Kind::noWords, what);
+    if (address + memory.words.size() > kLastWord + 1ull)
+        return Fail(error, Kind::wordsPastEnd, what);
     return true;
 }
 
@@ -169,21 +174,23 @@ bool ParseStop(std::string_view text, StopKind& stop)
 
 }  // namespace
 
-bool TestFile::Load(const std::string& path, std::string& error)
+bool TestFile::Load(const std::string& path, TestFileError& error)
 {
     std::string text;
-    LoadError failure;
-    if (!BoundedFile::Read(path, kMaxFileBytes, text, failure)) {
-        error = LoadMessage::Describe(failure);
+    error = TestFileError{};
+    if (!BoundedFile::Read(path, kMaxFileBytes, text, error.load)) {
+        error.kind = Kind::unreadable;
+        error.file = path;
         return false;
     }
     return Parse(text, path, error);
 }
 
-bool TestFile::Parse(std::string_view text, const std::string& fileName, std::string& error)
+bool TestFile::Parse(std::string_view text, const std::string& fileName, TestFileError& error)
 {
     cases_.clear();
     line_ = 0;
+    error = TestFileError{};
     // The mark some editors put at the start of a UTF-8 file.
     std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (start < text.size()) {
@@ -191,31 +198,30 @@ bool TestFile::Parse(std::string_view text, const std::string& fileName, std::st
         if (end == std::string_view::npos)
             end = text.size();
         ++line_;
-        std::string message;
-        if (!ParseLine(text.substr(start, end - start), message)) {
-            error = Format("%s:%d: %s", fileName.c_str(), line_, message.c_str());
+        if (!ParseLine(text.substr(start, end - start), error)) {
+            error.file = fileName;
+            error.line = line_;
             return false;
         }
         start = end + 1;
     }
     if (cases_.empty()) {
-        error = Format(_("%s: no case in this file (a case starts with \"case NAME\")"), fileName.c_str());
+        error.kind = Kind::noCase;
+        error.file = fileName;
         return false;
     }
     return true;
 }
 
-bool TestFile::Once(const std::string& what, std::string& message)
+bool TestFile::Once(const std::string& what, TestFileError& error)
 {
-    if (std::find(given_.begin(), given_.end(), what) != given_.end()) {
-        message = Format(_("%s is given twice in this case"), what.substr(what.find(' ') + 1).c_str());
-        return false;
-    }
+    if (std::find(given_.begin(), given_.end(), what) != given_.end())
+        return Fail(error, Kind::givenTwice, what.substr(what.find(' ') + 1));
     given_.push_back(what);
     return true;
 }
 
-bool TestFile::ParseLine(std::string_view line, std::string& message)
+bool TestFile::ParseLine(std::string_view line, TestFileError& error)
 {
     line = Trim(line.substr(0, line.find('#')));
     if (line.empty())
@@ -226,14 +232,12 @@ bool TestFile::ParseLine(std::string_view line, std::string& message)
     const std::string keyword = Lower(line.substr(0, keywordEnd));
     const std::string_view rest = Trim(line.substr(keywordEnd));
     if (keyword == "case") {
-        if (rest.empty()) {
-            message = _("a case needs a name: case NAME");
-            return false;
-        }
+        if (rest.empty())
+            return Fail(error, Kind::caseWithoutName);
         for (const TestCase& other : cases_)
             if (other.name == rest) {
-                message = Format(_("a case named \"%s\" is already on line %d"), other.name.c_str(), other.line);
-                return false;
+                error.otherLine = other.line;
+                return Fail(error, Kind::caseNamedTwice, other.name);
             }
         cases_.push_back({});
         cases_.back().name = std::string(rest);
@@ -241,157 +245,118 @@ bool TestFile::ParseLine(std::string_view line, std::string& message)
         given_.clear();
         return true;
     }
-    if (keyword != "set" && keyword != "expect") {
-        message = Format(_("\"%s\" is not a line of a test file: case, set or expect is needed"),
-                         std::string(keyword).c_str());
-        return false;
-    }
-    if (cases_.empty()) {
-        message = Format(_("\"%s\" before the first case"), keyword.c_str());
-        return false;
-    }
-    if (rest.empty()) {
-        message = Format(_("%s needs NAME = VALUE"), keyword.c_str());
-        return false;
-    }
+    if (keyword != "set" && keyword != "expect")
+        return Fail(error, Kind::notALine, keyword);
+    if (cases_.empty())
+        return Fail(error, Kind::beforeFirstCase, keyword);
+    if (rest.empty())
+        return Fail(error, Kind::nothingGiven, keyword);
     for (std::string_view item : Split(rest, ','))
-        if (!(keyword == "set" ? ParseSet(item, message) : ParseExpect(item, message)))
+        if (!(keyword == "set" ? ParseSet(item, error) : ParseExpect(item, error)))
             return false;
     return true;
 }
 
-bool TestFile::ParseSet(std::string_view text, std::string& message)
+bool TestFile::ParseSet(std::string_view text, TestFileError& error)
 {
     TestCase& current = cases_.back();
     Item item;
-    if (!SplitItem(text, item) || item.op != "=") {
-        message = Format(_("set needs NAME = VALUE: %.*s"), static_cast<int>(text.size()), text.data());
-        return false;
-    }
+    if (!SplitItem(text, item) || item.op != "=")
+        return Fail(error, Kind::notAnItem, "set", text);
     unsigned index = 0;
     if (HasIndex(item.name, "mem")) {
-        if (!Indexed(item.name, "mem", kLastWord, index)) {
-            message = Format(_("%s: the address must be a number from 0 to 65535"), item.name.c_str());
-            return false;
-        }
+        if (!Indexed(item.name, "mem", kLastWord, index))
+            return Fail(error, Kind::badAddress, item.name);
         MemoryWords words{0, {}};
-        if (!ParseWords(item.name, index, item.value, words, message))
+        if (!ParseWords(item.name, index, item.value, words, error))
             return false;
         current.memory.push_back(words);
         return true;
     }
     if (HasIndex(item.name, "map")) {
-        if (!Indexed(item.name, "map", 0xFF, index)) {
-            message = Format(_("%s: the operation code must be a number from 0 to 255"), item.name.c_str());
-            return false;
-        }
+        if (!Indexed(item.name, "map", 0xFF, index))
+            return Fail(error, Kind::badOperationCode, item.name);
         long long target = 0;
-        if (!NumberText::Parse(item.value, 0, kLastAddress, target)) {
-            message = ValueError(item.name, item.value, kLastAddress);
-            return false;
-        }
-        if (!Once("set " + item.name, message))
+        if (!NumberText::Parse(item.value, 0, kLastAddress, target))
+            return ValueError(error, item.name, item.value, kLastAddress);
+        if (!Once("set " + item.name, error))
             return false;
         current.map.emplace_back(index, static_cast<unsigned>(target));
         return true;
     }
     long long number = 0;
     if (item.name == "start" || item.name == "break") {
-        if (!NumberText::Parse(item.value, 0, kLastAddress, number)) {
-            message = ValueError(item.name, item.value, kLastAddress);
-            return false;
-        }
+        if (!NumberText::Parse(item.value, 0, kLastAddress, number))
+            return ValueError(error, item.name, item.value, kLastAddress);
         if (item.name == "break") {
             current.breakpoints.push_back(static_cast<unsigned>(number));
             return true;
         }
-        // Untranslated: a key of what the case has given.
-        if (!Once("set start", message))
+        // A key of what the case has given, not a text.
+        if (!Once("set start", error))
             return false;
         current.start = static_cast<unsigned>(number);
         return true;
     }
     if (item.name == "max-cycles") {
-        if (!NumberText::Parse(item.value, 0, kMostCycles, number)) {
-            message = ValueError(item.name, item.value, kMostCycles);
-            return false;
-        }
-        // Untranslated: a key of what the case has given.
-        if (!Once("set max-cycles", message))
+        if (!NumberText::Parse(item.value, 0, kMostCycles, number))
+            return ValueError(error, item.name, item.value, kMostCycles);
+        // A key of what the case has given, not a text.
+        if (!Once("set max-cycles", error))
             return false;
         current.maxCycles = static_cast<std::uint64_t>(number);
         return true;
     }
     const auto field = StateField::Named(item.name);
     if (!field || field->kind() == StateField::Kind::pc) {
-        message = Format(_("%s cannot be set: r0-r63, q, mar, ir, uflag, mflag, counter, mem[ADDR], "
-                           "map[CODE], start, break or max-cycles"),
-                         item.name.c_str());
-        return false;
+        return Fail(error, Kind::cannotSet, item.name);
     }
     unsigned value = 0;
-    if (!ParseValue(*field, item.value, value)) {
-        message = ValueError(item.name, item.value, field->Maximum());
-        return false;
-    }
-    if (!Once("set " + field->Name(), message))
+    if (!ParseValue(*field, item.value, value))
+        return ValueError(error, item.name, item.value, field->Maximum());
+    if (!Once("set " + field->Name(), error))
         return false;
     current.values.push_back({*field, value});
     return true;
 }
 
-bool TestFile::ParseExpect(std::string_view text, std::string& message)
+bool TestFile::ParseExpect(std::string_view text, TestFileError& error)
 {
     TestCase& current = cases_.back();
     Item item;
-    if (!SplitItem(text, item)) {
-        message = Format(_("expect needs NAME = VALUE: %.*s"), static_cast<int>(text.size()), text.data());
-        return false;
-    }
-    if (item.op != "=" && item.name != "cycles") {
-        message = Format(_("%s can only be compared with =; <= and >= are for cycles"), item.name.c_str());
-        return false;
-    }
+    if (!SplitItem(text, item))
+        return Fail(error, Kind::notAnItem, "expect", text);
+    if (item.op != "=" && item.name != "cycles")
+        return Fail(error, Kind::onlyEqual, item.name);
     Expectation expectation;
     expectation.line = line_;
     unsigned index = 0;
     long long number = 0;
     if (HasIndex(item.name, "mem")) {
-        if (!Indexed(item.name, "mem", kLastWord, index)) {
-            message = Format(_("%s: the address must be a number from 0 to 65535"), item.name.c_str());
-            return false;
-        }
+        if (!Indexed(item.name, "mem", kLastWord, index))
+            return Fail(error, Kind::badAddress, item.name);
         expectation.kind = Expectation::Kind::memory;
-        if (!ParseWords(item.name, index, item.value, expectation.memory, message))
+        if (!ParseWords(item.name, index, item.value, expectation.memory, error))
             return false;
     } else if (item.name == "stack") {
         expectation.kind = Expectation::Kind::stack;
         if (Lower(item.value) != "empty") {
             for (std::string_view word : Words(item.value)) {
-                if (!NumberText::Parse(word, 0, kLastAddress, number)) {
-                    message = ValueError(item.name, word, kLastAddress);
-                    return false;
-                }
+                if (!NumberText::Parse(word, 0, kLastAddress, number))
+                    return ValueError(error, item.name, word, kLastAddress);
                 expectation.memory.words.push_back(static_cast<unsigned>(number));
             }
-            if (expectation.memory.words.empty()) {
-                message = _("stack = ADDR ... (oldest first), or stack = empty");
-                return false;
-            }
+            if (expectation.memory.words.empty())
+                return Fail(error, Kind::noStackEntries, item.name);
         }
     } else if (item.name == "stop") {
         expectation.kind = Expectation::Kind::stop;
-        if (!ParseStop(item.value, expectation.stop)) {
-            message = Format(_("stop = %.*s: halt, break, cycle-limit, fault or interrupted is needed"),
-                             static_cast<int>(item.value.size()), item.value.data());
-            return false;
-        }
+        if (!ParseStop(item.value, expectation.stop))
+            return Fail(error, Kind::badStop, item.name, item.value);
     } else if (item.name == "address" || item.name == "cycles") {
         const long long maximum = item.name == "address" ? kLastAddress : kMostCycles;
-        if (!NumberText::Parse(item.value, 0, maximum, number)) {
-            message = ValueError(item.name, item.value, static_cast<unsigned long long>(maximum));
-            return false;
-        }
+        if (!NumberText::Parse(item.value, 0, maximum, number))
+            return ValueError(error, item.name, item.value, static_cast<unsigned long long>(maximum));
         expectation.kind = item.name == "address" ? Expectation::Kind::address : Expectation::Kind::cycles;
         expectation.number = static_cast<std::uint64_t>(number);
         expectation.relation = item.op == "<=" ? Expectation::Relation::atMost
@@ -400,23 +365,18 @@ bool TestFile::ParseExpect(std::string_view text, std::string& message)
     } else {
         const auto field = StateField::Named(item.name);
         if (!field) {
-            message = Format(_("%s cannot be expected: r0-r63, q, mar, ir, uflag, mflag, counter, pc, "
-                               "mem[ADDR], stack, stop, address or cycles"),
-                             item.name.c_str());
-            return false;
+            return Fail(error, Kind::cannotExpect, item.name);
         }
         unsigned value = 0;
-        if (!ParseValue(*field, item.value, value)) {
-            message = ValueError(item.name, item.value, field->Maximum());
-            return false;
-        }
+        if (!ParseValue(*field, item.value, value))
+            return ValueError(error, item.name, item.value, field->Maximum());
         item.name = field->Name();
         expectation.kind = Expectation::Kind::field;
         expectation.field = field;
         expectation.number = value;
     }
     // A memory word may be expected by several entries; all else once.
-    if (expectation.kind != Expectation::Kind::memory && !Once("expect " + item.name + (item.name == "cycles" ? item.op : ""), message))
+    if (expectation.kind != Expectation::Kind::memory && !Once("expect " + item.name + (item.name == "cycles" ? item.op : ""), error))
         return false;
     current.expectations.push_back(expectation);
     return true;

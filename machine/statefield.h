@@ -1,8 +1,8 @@
 // The parts of the machine's state a user names on the command line and in
 // test files: r0-r63, q, mar, ir, uflag, mflag, counter and pc, each with
 // its width, read and written by name.
-#ifndef VESSA_RUN_STATEFIELD_H
-#define VESSA_RUN_STATEFIELD_H
+#ifndef VESSA_STATEFIELD_H
+#define VESSA_STATEFIELD_H
 
 #include <optional>
 #include <string>
@@ -30,6 +30,12 @@ private:
 
     Kind kind_;
     unsigned index_;  // the register number for reg
+};
+
+// A value a run starts with, as a command line or a test case gives it.
+struct StartValue {
+    StateField field;
+    unsigned value;
 };
 
 #endif

@@ -1,15 +1,15 @@
 // One case of a test file: where the run starts from, and what must hold
 // when it stops. Everything a case does not name is left as a fresh
 // machine has it (starting values) or unchecked (expectations).
-#ifndef VESSA_RUN_TESTCASE_H
-#define VESSA_RUN_TESTCASE_H
+#ifndef VESSA_TESTCASE_H
+#define VESSA_TESTCASE_H
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "commandline.h"
+#include "statefield.h"
 #include "stop.h"
 
 struct MemoryWords {

@@ -13,32 +13,32 @@
 // ADDR ... or empty, stop = NAME, address, cycles with =, <= or >=).
 // Numbers are decimal or 0x hexadecimal; a status register's value may also
 // be its flags by name ("Z C", "-" for none). Anything else is refused with
-// the file and line.
-#ifndef VESSA_RUN_TESTFILE_H
-#define VESSA_RUN_TESTFILE_H
+// the file and line, as data for the program that shows it to word.
+#ifndef VESSA_TESTFILE_H
+#define VESSA_TESTFILE_H
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "testcase.h"
+#include "testfileerror.h"
 
 class TestFile {
 public:
     static constexpr unsigned long long kMaxFileBytes = 16ull << 20;
 
-    // On failure answers false with the message, "FILE:LINE: ...", in the
-    // user's language.
-    bool Load(const std::string& path, std::string& error);
-    bool Parse(std::string_view text, const std::string& fileName, std::string& error);
+    // On failure answers false with what is wrong and where.
+    bool Load(const std::string& path, TestFileError& error);
+    bool Parse(std::string_view text, const std::string& fileName, TestFileError& error);
 
     const std::vector<TestCase>& Cases() const { return cases_; }
 
 private:
-    bool ParseLine(std::string_view line, std::string& message);
-    bool ParseSet(std::string_view item, std::string& message);
-    bool ParseExpect(std::string_view item, std::string& message);
-    bool Once(const std::string& what, std::string& message);
+    bool ParseLine(std::string_view line, TestFileError& error);
+    bool ParseSet(std::string_view item, TestFileError& error);
+    bool ParseExpect(std::string_view item, TestFileError& error);
+    bool Once(const std::string& what, TestFileError& error);
 
     std::vector<TestCase> cases_;
     std::vector<std::string> given_;  // what the current case names, to catch repeats

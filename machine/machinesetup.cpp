@@ -3,11 +3,11 @@
 std::unique_ptr<Machine> MachineSetup::Build(const TestCase* testCase) const
 {
     MachineSettings settings;
-    settings.startAddress = static_cast<std::uint16_t>(options_.start.value_or(0));
+    settings.startAddress = static_cast<std::uint16_t>(start_.start.value_or(0));
     if (testCase != nullptr && testCase->start)
         settings.startAddress = static_cast<std::uint16_t>(*testCase->start);
-    settings.stackCapacity = options_.stackDepth;
-    auto machine = std::make_unique<Machine>(program_.store, settings);
+    settings.stackCapacity = start_.stackDepth;
+    auto machine = std::make_unique<Machine>(store_, settings);
     InstructionMap map = map_;
     if (testCase != nullptr)
         for (const auto& [code, address] : testCase->map)
@@ -16,9 +16,9 @@ std::unique_ptr<Machine> MachineSetup::Build(const TestCase* testCase) const
     machine->LoadMemory(memory_);
     MachineState& state = machine->EditState();
     state.pc = settings.startAddress;
-    for (const StartValue& start : options_.values)
+    for (const StartValue& start : start_.values)
         start.field.Set(state, start.value);
-    for (unsigned address : options_.breakpoints)
+    for (unsigned address : start_.breakpoints)
         machine->SetBreakpoint(address, true);
     if (testCase == nullptr)
         return machine;
@@ -36,5 +36,5 @@ std::uint64_t MachineSetup::MaxCycles(const TestCase* testCase) const
 {
     if (testCase != nullptr && testCase->maxCycles)
         return *testCase->maxCycles;
-    return options_.maxCycles;
+    return start_.maxCycles;
 }

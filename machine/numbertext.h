@@ -1,8 +1,8 @@
 // Numbers as users type them on the command line and in test files:
 // decimal, with a leading "-" taken as two's complement by the caller, or
 // hexadecimal after "0x".
-#ifndef VESSA_RUN_NUMBERTEXT_H
-#define VESSA_RUN_NUMBERTEXT_H
+#ifndef VESSA_NUMBERTEXT_H
+#define VESSA_NUMBERTEXT_H
 
 #include <string_view>
 
