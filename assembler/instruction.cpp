@@ -9,6 +9,7 @@
 #include "hexdigits.h"
 
 InstructionType instruction;
+std::uint64_t placedFields = kPlacedDefaults;
 
 namespace {
 
@@ -58,7 +59,8 @@ std::uint64_t Place(int value, int width, int low)
     return (static_cast<std::uint64_t>(static_cast<unsigned>(value)) & mask) << low;
 }
 
-// The record completed: defaults for the fields left unset, one select
+// The record completed: the placed fields (with the defaults of those left
+// unset), defaults for the other fields left unset, one select
 // given applying to both ports (none meaning both ports take the register
 // numbers), and the shift resolved. The record itself is left as it is.
 std::uint64_t ControlWord()
@@ -67,12 +69,8 @@ std::uint64_t ControlWord()
     const int rasA = OrDefault(i.rasA, i.rasAUsed, OrDefault(i.rasB, i.rasBUsed, 0));
     const int rasB = OrDefault(i.rasB, i.rasBUsed, OrDefault(i.rasA, i.rasAUsed, 0));
     const int aluDst = ResolveShift(OrDefault(i.aluDst, i.aluDstUsed, 9));
-    return Place(OrDefault(i.breakpoint, i.breakpointUsed, 0), 1, 47)
-        | Place(OrDefault(i.ccen, i.ccenUsed, 1), 1, 46) | Place(OrDefault(i.seq, i.seqUsed, 14), 4, 40)
-        | Place(i.y, 4, 35) | Place(i.shift, 2, 33) | Place(i.cc, 5, 28)
-        | Place(i.flag, 3, 25) | Place(i.carry, 1, 24) | Place(aluDst, 4, 20)
-        | Place(i.aluFun, 3, 17) | Place(OrDefault(i.aluSrc, i.aluSrcUsed, 1), 3, 14)
-        | Place(rasA + 2 * rasB, 2, 12) | Place(i.regb, 6, 6) | Place(i.rega, 6, 0);
+    return placedFields | Place(OrDefault(i.breakpoint, i.breakpointUsed, 0), 1, 47)
+        | Place(aluDst, 4, 20) | Place(rasA + 2 * rasB, 2, 12);
 }
 
 unsigned Low16(int value)

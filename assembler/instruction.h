@@ -46,10 +46,20 @@ extern InstructionType clearedInstruction;
 // parser: they are defined here so that the parser inlines them, with only
 // the rare conflict report out of line.
 
+// The fields below that their setters also place at their bits of the
+// control word as they are set, over the defaults of those left unset, so
+// that writing a line does not assemble them one by one again: the record
+// keeps each value and mark for the checks, this word their encoding.
+extern std::uint64_t placedFields;
+
+// CondEnable 1, Sequencer 14 (continue) and AluSource 1 until set.
+constexpr std::uint64_t kPlacedDefaults = std::uint64_t{1} << 46 | std::uint64_t{14} << 40 | std::uint64_t{1} << 14;
+
 // Every value and used mark to 0, shiftDone to 2 (no shift requested).
 inline void ClearInstruction()
 {
     instruction = clearedInstruction;
+    placedFields = kPlacedDefaults;
 }
 
 // A set-once field: the second setting within one statement is reported
@@ -63,20 +73,33 @@ inline void SetSetOnceField(int& value, int& used, const char* fieldName, int ne
     used = 1;
 }
 
-inline void SetCcen(int value) { SetSetOnceField(instruction.ccen, instruction.ccenUsed, "CondEnable", value); }
-inline void SetSeq(int value) { SetSetOnceField(instruction.seq, instruction.seqUsed, "Sequencer", value); }
-inline void SetY(int value) { SetSetOnceField(instruction.y, instruction.yUsed, "YBusCtrl", value); }
-inline void SetShift(int value) { SetSetOnceField(instruction.shift, instruction.shiftUsed, "ShiftCtrl", value); }
-inline void SetCc(int value) { SetSetOnceField(instruction.cc, instruction.ccUsed, "CondCode", value); }
-inline void SetFlag(int value) { SetSetOnceField(instruction.flag, instruction.flagUsed, "FlagInstr", value); }
-inline void SetCarry(int value) { SetSetOnceField(instruction.carry, instruction.carryUsed, "CarryIn", value); }
+// A set-once field that is also placed in placedFields: its low kWidth
+// bits at bit kLow, replacing what was there (a default, or the earlier
+// value after a conflict).
+template <int kWidth, int kLow>
+inline void SetPlacedField(int& value, int& used, const char* fieldName, int newValue)
+{
+    SetSetOnceField(value, used, fieldName, newValue);
+    constexpr std::uint64_t kMask = ((std::uint64_t{1} << kWidth) - 1) << kLow;
+    placedFields = (placedFields & ~kMask) | (static_cast<std::uint64_t>(static_cast<unsigned>(newValue)) << kLow & kMask);
+}
+
+inline void SetCcen(int value) { SetPlacedField<1, 46>(instruction.ccen, instruction.ccenUsed, "CondEnable", value); }
+inline void SetSeq(int value) { SetPlacedField<4, 40>(instruction.seq, instruction.seqUsed, "Sequencer", value); }
+inline void SetY(int value) { SetPlacedField<4, 35>(instruction.y, instruction.yUsed, "YBusCtrl", value); }
+inline void SetShift(int value) { SetPlacedField<2, 33>(instruction.shift, instruction.shiftUsed, "ShiftCtrl", value); }
+inline void SetCc(int value) { SetPlacedField<5, 28>(instruction.cc, instruction.ccUsed, "CondCode", value); }
+inline void SetFlag(int value) { SetPlacedField<3, 25>(instruction.flag, instruction.flagUsed, "FlagInstr", value); }
+inline void SetCarry(int value) { SetPlacedField<1, 24>(instruction.carry, instruction.carryUsed, "CarryIn", value); }
+// The destination depends on the shift, and the selects on each other:
+// they are placed when the line is written.
 inline void SetAluDst(int value) { SetSetOnceField(instruction.aluDst, instruction.aluDstUsed, "AluDest", value); }
-inline void SetAluFun(int value) { SetSetOnceField(instruction.aluFun, instruction.aluFunUsed, "AluFunction", value); }
-inline void SetAluSrc(int value) { SetSetOnceField(instruction.aluSrc, instruction.aluSrcUsed, "AluSource", value); }
+inline void SetAluFun(int value) { SetPlacedField<3, 17>(instruction.aluFun, instruction.aluFunUsed, "AluFunction", value); }
+inline void SetAluSrc(int value) { SetPlacedField<3, 14>(instruction.aluSrc, instruction.aluSrcUsed, "AluSource", value); }
 inline void SetRasA(int value) { SetSetOnceField(instruction.rasA, instruction.rasAUsed, "RegSelect", value); }
 inline void SetRasB(int value) { SetSetOnceField(instruction.rasB, instruction.rasBUsed, "RegSelect", value); }
-inline void SetRegB(int value) { SetSetOnceField(instruction.regb, instruction.regbUsed, "RegB", value); }
-inline void SetRegA(int value) { SetSetOnceField(instruction.rega, instruction.regaUsed, "RegA", value); }
+inline void SetRegB(int value) { SetPlacedField<6, 6>(instruction.regb, instruction.regbUsed, "RegB", value); }
+inline void SetRegA(int value) { SetPlacedField<6, 0>(instruction.rega, instruction.regaUsed, "RegA", value); }
 inline void SetCte(int value) { SetSetOnceField(instruction.cte, instruction.cteUsed, "ConstantAddr", value); }
 
 // The direction has no used mark: "no shift requested" is its own value.

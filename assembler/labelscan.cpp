@@ -3,6 +3,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // What a byte is to the scan; letters in either case, as the scanner's.
@@ -89,6 +93,48 @@ bool ReadNumber(const char* p, const char* end, std::uint32_t* value)
     for (int digit; p < end && (digit = DigitOf(*p, base)) >= 0; ++p, any = true)
         *value = *value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
     return any;
+}
+
+// Takes the plain instructions from p (the start of a statement) on, those
+// whose ";" comes before any ":" or "{" and whose first word is neither
+// "equ" nor "org", and adds their number to count; answers the start of
+// the first statement left for the full reading. The bytes are compared
+// 16 at a time, block after block, and the statements ending in a block
+// are taken from its mask of ";": no step waits for the statement before
+// it to be found, as a search from each statement's start would.
+const char* PlainInstructions(const char* p, const char* end, unsigned* count)
+{
+#ifdef __SSE2__
+    const __m128i semicolons = _mm_set1_epi8(';');
+    const __m128i colons = _mm_set1_epi8(':');
+    const __m128i braces = _mm_set1_epi8('{');
+    const char* start = p;
+    for (const char* block = p; end - block >= 16; block += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+        unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, semicolons)));
+        const unsigned others = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, colons), _mm_cmpeq_epi8(bytes, braces))));
+        // Only the statements that end before a ":" or "{" are plain.
+        if (others != 0)
+            ends &= (1u << __builtin_ctz(others)) - 1;
+        for (; ends != 0; ends &= ends - 1) {
+            const char* const stop = block + __builtin_ctz(ends);
+            const char* const first = SkipBlanks(start, stop);
+            const char lowered = static_cast<char>(*first | 0x20);
+            if (first < stop && (lowered == 'e' || lowered == 'o'))
+                return start;
+            ++*count;
+            start = stop + 1;
+        }
+        if (others != 0)
+            break;
+    }
+    return start;
+#else
+    (void)end;
+    (void)count;
+    return p;
+#endif
 }
 
 bool IsKeyword(const char* word, int length, const char* keyword)
@@ -245,6 +291,10 @@ bool LabelScan::Scan(const char* text, std::size_t size)
 const char* LabelScan::WholeStatements(const char* p, const char* end, const char*& brace)
 {
     for (;;) {
+        unsigned plain = 0;
+        p = PlainInstructions(p, end, &plain);
+        // An instruction changes nothing but the address (see Semicolon).
+        address = static_cast<int>(static_cast<unsigned>(address) + plain);
         const void* found = std::memchr(p, ';', static_cast<std::size_t>(end - p));
         if (found == nullptr)
             return p;

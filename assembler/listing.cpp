@@ -23,13 +23,31 @@ void WriteListingHeader()
 namespace {
 
 // value as printf's "%*d" with this width would write it; answers the end.
+// A value that fits the width, as nearly every line number does, is
+// written from the right into a field of blanks stored at once, without
+// a copy of a length known only at run time.
 char* PutDecimal(char* out, long long value, int width)
 {
-    char digits[24];
-    char* first = digits + sizeof digits;
+    constexpr int kField = 8;
+    constexpr unsigned long long kPowersOfTen[kField + 1] = {1, 10, 100, 1000, 10000, 100000, 1000000,
+                                                             10000000, 100000000};
     // The magnitude as unsigned, so that the most negative value has one too.
     unsigned long long magnitude =
         value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    const int room = width - (value < 0 ? 1 : 0);
+    if (width <= kField && room > 0 && magnitude < kPowersOfTen[room]) {
+        std::memcpy(out, "        ", kField);
+        char* digit = out + width;
+        do {
+            *--digit = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (value < 0)
+            *--digit = '-';
+        return out + width;
+    }
+    char digits[24];
+    char* first = digits + sizeof digits;
     do {
         *--first = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;

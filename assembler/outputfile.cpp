@@ -1,9 +1,11 @@
 #include "outputfile.h"
 
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,8 @@ bool OutputFile::Open(const std::string& name)
         ::close(descriptor);
     failed = false;
     used = 0;
+    written = 0;
+    stale = 0;
     path.clear();
     struct stat info {};
     const bool existed = ::stat(name.c_str(), &info) == 0;
@@ -48,7 +52,21 @@ bool OutputFile::Open(const std::string& name)
 
 bool OutputFile::Truncate()
 {
-    return descriptor < 0 || !regular || ::ftruncate(descriptor, 0) == 0;
+    written = 0;
+    stale = 0;
+    if (descriptor < 0 || !regular)
+        return true;
+    // The old bytes are dropped as holes, the length cut when writing ends
+    // (Flush): a file cut to nothing has ext4 write it out at its close and
+    // the next run wait for that, where the rest of its bytes were still
+    // only in memory, about a tenth of a run each time.
+    struct stat info {};
+    if (::fstat(descriptor, &info) == 0 && info.st_size > 0 &&
+        ::fallocate(descriptor, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, info.st_size) == 0) {
+        stale = info.st_size;
+        return true;
+    }
+    return ::ftruncate(descriptor, 0) == 0;
 }
 
 bool OutputFile::Create(const std::string& name)
@@ -66,11 +84,12 @@ void OutputFile::WriteOut(const char* bytes, std::size_t size)
 {
     // After a failure nothing more is written: the file is lost anyway.
     while (size > 0 && !failed) {
-        const ssize_t written = ::write(descriptor, bytes, size);
-        if (written > 0) {
-            bytes += written;
-            size -= static_cast<std::size_t>(written);
-        } else if (written < 0 && errno == EINTR) {
+        const ssize_t count = ::write(descriptor, bytes, size);
+        if (count > 0) {
+            bytes += count;
+            size -= static_cast<std::size_t>(count);
+            written += count;
+        } else if (count < 0 && errno == EINTR) {
             continue;
         } else {
             failed = true;  // an error, or a device that takes nothing
@@ -78,15 +97,22 @@ void OutputFile::WriteOut(const char* bytes, std::size_t size)
     }
 }
 
+void OutputFile::WriteBlock()
+{
+    WriteOut(buffer, kBufferSize);
+    used -= kBufferSize;
+    std::memmove(buffer, buffer + kBufferSize, used);
+}
+
 void OutputFile::WriteLarge(const char* bytes, std::size_t size)
 {
-    Flush();
-    if (size >= kBufferSize) {
-        WriteOut(bytes, size);
-        return;
+    while (size > 0) {
+        const std::size_t part = std::min(size, kBufferSize - used);
+        std::memcpy(buffer + used, bytes, part);
+        bytes += part;
+        size -= part;
+        Commit(part);
     }
-    std::memcpy(buffer, bytes, size);
-    used = size;
 }
 
 bool OutputFile::StartOver()
@@ -96,6 +122,8 @@ bool OutputFile::StartOver()
         return !failed;
     if (!regular || ::ftruncate(descriptor, 0) != 0 || ::lseek(descriptor, 0, SEEK_SET) != 0)
         failed = true;
+    written = 0;
+    stale = 0;
     return !failed;
 }
 
@@ -104,6 +132,12 @@ bool OutputFile::Flush()
     if (descriptor >= 0 && used > 0)
         WriteOut(buffer, used);
     used = 0;
+    // What is left of the old bytes past the new end goes.
+    if (descriptor >= 0 && !failed && stale > written) {
+        if (::ftruncate(descriptor, written) != 0)
+            failed = true;
+        stale = 0;
+    }
     return !failed;
 }
 

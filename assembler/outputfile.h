@@ -35,12 +35,12 @@ public:
 
     void Write(const char* bytes, std::size_t size)
     {
-        if (size > kBufferSize - used)
+        if (size > kMaxReserve) {
             WriteLarge(bytes, size);
-        else {
-            std::memcpy(buffer + used, bytes, size);
-            used += size;
+            return;
         }
+        std::memcpy(buffer + used, bytes, size);
+        Commit(size);
     }
     void Write(const char* text) { Write(text, std::strlen(text)); }
 
@@ -50,11 +50,15 @@ public:
     char* Reserve(std::size_t size)
     {
         assert(size <= kMaxReserve);
-        if (size > kBufferSize - used)
-            Flush();
+        (void)size;  // less than kBufferSize is ever held: there is room
         return buffer + used;
     }
-    void Commit(std::size_t size) { used += size; }
+    void Commit(std::size_t size)
+    {
+        used += size;
+        if (used >= kBufferSize)
+            WriteBlock();
+    }
 
     // Forgets what was written: the buffer and an open regular file are
     // emptied, and writing starts at its beginning again. False once any
@@ -82,8 +86,13 @@ public:
     static constexpr std::size_t kMaxReserve = 1 << 12;
 
 private:
+    // The file is written in blocks of this size at offsets that are
+    // multiples of it, until the end: the kernel then fills its large
+    // cache pages whole, and writes that cut them cost a third more.
     static constexpr std::size_t kBufferSize = 1 << 17;
 
+    // Writes the first block and moves what follows it to the start.
+    void WriteBlock();
     void WriteLarge(const char* bytes, std::size_t size);
     void WriteOut(const char* bytes, std::size_t size);
     void Discard(bool removeFile);
@@ -99,8 +108,10 @@ private:
     // it needs no call that a signal handler may not make. Assigned only by
     // Open, so that its text never moves while a handler may read it.
     std::string target;
-    std::size_t used = 0;
-    char buffer[kBufferSize];
+    off_t written = 0;     // bytes written to the file since it was emptied
+    off_t stale = 0;       // the old length, while old bytes lie past written
+    std::size_t used = 0;  // always less than kBufferSize between calls
+    char buffer[kBufferSize + kMaxReserve];
 };
 
 #endif

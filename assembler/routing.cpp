@@ -230,13 +230,12 @@ bool PreconditionsHold(const Diadico& d)
     return false;
 }
 
-// The bus check above stands for SetY's own test, so y is written directly.
+// The bus check above has made sure that y is still free, so SetY never
+// reports here.
 void ClaimBus(const Diadico& d)
 {
-    if (d.busUsers > 0) {
-        instruction.y = d.busCode;
-        instruction.yUsed = 1;
-    }
+    if (d.busUsers > 0)
+        SetY(d.busCode);
 }
 
 // op1 is the destination register: it goes to port B, where it will be

@@ -1,8 +1,10 @@
 #include "symbols.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -46,6 +48,17 @@ std::uint32_t Hash(const char* key)
 std::vector<int> slots(1024, -1);
 // The constants of the current pass, so that clearing them is cheap.
 std::vector<int> constants;
+
+// The names met lately, by the low bits of their hash: a name is mostly
+// used near where it was defined or last used, and this small table stays
+// in the fastest cache where the index and the symbols of a large program
+// do not. A key of zeros is no name's, so an empty entry never matches.
+struct RecentName {
+    std::uint64_t words[2];
+    int number;
+};
+constexpr std::size_t kRecentNames = 256;
+RecentName recent[kRecentNames] = {};
 
 void Grow()
 {
@@ -91,15 +104,22 @@ int InternName(const char* text, int length)
     std::uint64_t words[2];
     static_assert(sizeof words == sizeof key, "a key is two words");
     std::memcpy(words, key, sizeof words);
+    RecentName& seen = recent[hash & (kRecentNames - 1)];
+    if (seen.words[0] == words[0] && seen.words[1] == words[1])
+        return seen.number;
     const std::size_t mask = slots.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-        const int number = slots[at];
+        int number = slots[at];
         if (number < 0)
-            return Add(key, at);
-        std::uint64_t stored[2];
-        std::memcpy(stored, At(number).key, sizeof stored);
-        if (stored[0] == words[0] && stored[1] == words[1])
-            return number;
+            number = Add(key, at);
+        else {
+            std::uint64_t stored[2];
+            std::memcpy(stored, At(number).key, sizeof stored);
+            if (stored[0] != words[0] || stored[1] != words[1])
+                continue;
+        }
+        seen = RecentName{{words[0], words[1]}, number};
+        return number;
     }
 }
 
@@ -165,4 +185,5 @@ void ClearSymbols()
     symbolCount = 0;
     constants.clear();
     slots.assign(1024, -1);
+    std::fill(std::begin(recent), std::end(recent), RecentName{});
 }

@@ -5,7 +5,9 @@
 # the start, or from a key typed through the X server, to the pixels on
 # the screen.
 #   startup    from starting the program to the first paint of its window
-#              (every part of it drawn, text in it), against Geany
+#              (every part of it drawn, text in it; the window watched
+#              from its creation, the paint timed by the damage report
+#              that brings it to the screen), against Geany
 #              (apt-get install geany; needed for this part) and an empty
 #              frame of the same toolkit, the floor of any window built
 #              with it;

@@ -6,7 +6,8 @@
 //   pixelwatch start PROGRAM [ARGS]
 //       from the start to the first paint of its window: every part of
 //       the window drawn (an unpainted window is pure black here) and
-//       some text in it
+//       some text in it, timed by the damage report that brings it (the
+//       window is watched from its creation)
 //   pixelwatch open TITLE PROGRAM [ARGS]
 //       from the start to the window showing what it shows once its
 //       title names TITLE (a file being opened) and the window settled:
@@ -14,7 +15,7 @@
 //   pixelwatch complete WORD ROUNDS PROGRAM [ARGS]
 //       on a fresh line at the end of the text, each round types WORD but
 //       its last letter, then times that letter to the first popup (the
-//       completion list) painted on the screen
+//       completion list) painted on the screen as it settles
 //   pixelwatch box KEY PROGRAM [ARGS]
 //       once the window has settled, times KEY to another window of the
 //       program (a message box) painted
@@ -48,6 +49,7 @@
 namespace {
 
 constexpr double kSettleMs = 1500;
+constexpr double kPopupSettleMs = 250;
 bool withText = true;
 const char* shot = nullptr;
 
@@ -81,9 +83,14 @@ void Stop(pid_t child)
     waitpid(child, &status, 0);
 }
 
-// Waits until the window is painted; the moment, or a negative one.
-double WaitForPaint(ScreenWatch& watch, Window window, double deadline)
+// Waits until the window is painted; the moment, or a negative one. A
+// window watched since before it was mapped has nothing on the screen
+// until its first change is reported: reading its pixels before that would
+// only hold up the server while the program draws.
+double WaitForPaint(ScreenWatch& watch, Window window, double deadline, bool changedFirst = false)
 {
+    if (changedFirst && watch.WaitForChange(deadline) == None)
+        return -1;
     double at = ScreenWatch::Now();
     while (!watch.Take(window).Painted(withText)) {
         if (watch.WaitForChange(deadline) == None)
@@ -124,6 +131,31 @@ double WaitForSettled(ScreenWatch& watch, Window window, const std::string& titl
     return ScreenWatch::Now();
 }
 
+// Waits until the popup shows what it shows once it has settled; the
+// moment of the first picture that looks like that one. A window just
+// mapped can show whatever lay under it, which looks painted but is not
+// the popup's own drawing.
+double WaitForPopup(ScreenWatch& watch, Window popup, double deadline)
+{
+    std::vector<std::pair<double, Picture>> seen;
+    seen.emplace_back(ScreenWatch::Now(), watch.Take(popup));
+    while (!seen.back().second.Painted(withText)) {
+        if (watch.WaitForChange(deadline) == None)
+            return -1;
+        seen.emplace_back(ScreenWatch::Now(), watch.Take(popup));
+    }
+    const double settleBy = ScreenWatch::Now() + kPopupSettleMs;
+    while (watch.WaitForChange(settleBy) == popup)
+        seen.emplace_back(ScreenWatch::Now(), watch.Take(popup));
+    const Picture last = watch.Take(popup);
+    if (shot != nullptr)
+        watch.SaveLast(shot);
+    for (const auto& [at, picture] : seen)
+        if (picture.Painted(withText) && picture.LooksLike(last))
+            return at;
+    return -1;
+}
+
 struct Started {
     pid_t pid = -1;
     Window window = None;
@@ -141,6 +173,17 @@ Started StartProgram(ScreenWatch& watch, char** argv, double timeoutMs)
     return s;
 }
 
+// The same, with the window watched from its creation: its first paint
+// is timed as it reaches the screen.
+Started StartProgramWatched(ScreenWatch& watch, char** argv, double timeoutMs)
+{
+    Started s;
+    s.start = ScreenWatch::Now();
+    s.pid = Spawn(argv);
+    s.window = watch.WaitForCreatedAndMapped(s.pid, s.start + timeoutMs);
+    return s;
+}
+
 int Report(double ms)
 {
     if (ms < 0) {
@@ -153,10 +196,10 @@ int Report(double ms)
 
 int Start(ScreenWatch& watch, char** argv)
 {
-    Started s = StartProgram(watch, argv, 20000);
+    Started s = StartProgramWatched(watch, argv, 20000);
     double at = -1;
     if (s.window != None)
-        at = WaitForPaint(watch, s.window, s.start + 20000);
+        at = WaitForPaint(watch, s.window, s.start + 20000, true);
     Stop(s.pid);
     return Report(at < 0 ? -1 : at - s.start);
 }
@@ -189,7 +232,7 @@ int Complete(ScreenWatch& watch, const std::string& word, int rounds, char** arg
         double at = -1;
         if (popup != None) {
             watch.Watch(popup);
-            at = WaitForPaint(watch, popup, key + 5000);
+            at = WaitForPopup(watch, popup, key + 5000);
             watch.Unwatch(popup);
         }
         status = Report(at < 0 ? -1 : at - key);

@@ -4,9 +4,10 @@
 # peak memory depends on the number of labels, not on the source's length,
 # and that NUL bytes in a comment cost what other bytes do.
 # The two programs run in turn (tarnic, as, tarnic, as, ...); the figures
-# are CPU seconds (user + system), and the ratio is the median of the
-# ratios of each pair, so that a machine whose speed drifts still compares
-# like with like.
+# are CPU seconds (user + system) and seconds from the start of each run to
+# its end (what the user waits for, the start of the process included),
+# and each ratio is the median of the ratios of each pair, so that a
+# machine whose speed drifts still compares like with like.
 # Usage: bench/run.sh [build folder] [pairs]   (defaults: build, 5)
 set -e
 cd "$(dirname "$0")/.."
@@ -22,14 +23,18 @@ awk -v n=$n -v labels=20000 -f bench/gen_source.awk > "$work/bench.src"
 awk -v n=$n -v labels=20000 -f bench/gen_x86.awk > "$work/bench.s"
 
 # time prints CPU seconds to the hundredth, a tick of several percent of
-# tarnic's time, so each sample times a few runs in a row and divides.
-runs=3
+# tarnic's time, so each sample times ten runs in a row and divides.
+runs=10
 
-once() {  # prints "cpu-seconds peak-KiB" of one run of the command, the mean of $runs
+# The clock is read around the runs only, inside the shell that starts
+# them (the two reads cost a little CPU time, counted for both programs).
+once() {  # prints "cpu-seconds peak-KiB wall-seconds" of one run of the command, the mean of $runs
     /usr/bin/time -f "%U %S %M" -o "$work/time" \
-        sh -c 'i=0; while [ $i -lt "$0" ]; do "$@"; i=$((i + 1)); done' "$runs" "$@" \
+        sh -c 'n=$1; shift; start=$(date +%s%N); i=0; while [ $i -lt "$n" ]; do "$@"; i=$((i + 1)); done
+               echo $(( ($(date +%s%N) - start) / 1000 )) > "$0"' "$work/clock" "$runs" "$@" \
         >/dev/null 2>"$work/stderr"
-    awk -v runs="$runs" '{ printf "%.4f %d\n", ($1 + $2) / runs, $3 }' "$work/time"
+    awk -v runs="$runs" -v us="$(cat "$work/clock")" \
+        '{ printf "%.4f %d %.4f\n", ($1 + $2) / runs, $3, us / 1e6 / runs }' "$work/time"
 }
 
 median() {  # of the numbers on standard input
@@ -51,14 +56,18 @@ while [ $i -lt "$pairs" ]; do
 done
 tarnic_s=$(awk '{ print $1 }' "$work/pairs" | median)
 tarnic_kb=$(awk '{ print $2 }' "$work/pairs" | median)
-as_s=$(awk '{ print $3 }' "$work/pairs" | median)
-as_kb=$(awk '{ print $4 }' "$work/pairs" | median)
-ratio=$(awk '{ print ($3 > 0 ? $1 / $3 : 0) }' "$work/pairs" | median)
+tarnic_wall=$(awk '{ print $3 }' "$work/pairs" | median)
+as_s=$(awk '{ print $4 }' "$work/pairs" | median)
+as_kb=$(awk '{ print $5 }' "$work/pairs" | median)
+as_wall=$(awk '{ print $6 }' "$work/pairs" | median)
+ratio=$(awk '{ print ($4 > 0 ? $1 / $4 : 0) }' "$work/pairs" | median)
+wall_ratio=$(awk '{ print ($6 > 0 ? $3 / $6 : 0) }' "$work/pairs" | median)
 
 echo "source: $n instruction statements, $(wc -l < "$work/bench.src") lines, $(errors "$work/bench.src") error lines"
-echo "tarnic: ${tarnic_s} s CPU (median of $pairs), peak ${tarnic_kb} KiB"
-echo "as:     ${as_s} s CPU (median of $pairs), peak ${as_kb} KiB  ($(wc -l < "$work/bench.s") lines)"
-awk -v r="$ratio" 'BEGIN { printf "ratio tarnic/as: %.3f, median of the pairs (target at most 0.220)\n", r }'
+echo "tarnic: ${tarnic_s} s CPU, ${tarnic_wall} s start to end (medians of $pairs), peak ${tarnic_kb} KiB"
+echo "as:     ${as_s} s CPU, ${as_wall} s start to end (medians of $pairs), peak ${as_kb} KiB  ($(wc -l < "$work/bench.s") lines)"
+awk -v r="$ratio" -v w="$wall_ratio" \
+    'BEGIN { printf "ratio tarnic/as: %.3f CPU, %.3f start to end, medians of the pairs (target at most 0.220)\n", r, w }'
 
 # A syntax error on the last line: what a source that does not parse costs,
 # its whole text read, nothing left in the output and one error line.

@@ -116,7 +116,7 @@ bool ScreenWatch::NextEvent(XEvent& event, double deadline)
     return true;
 }
 
-Window ScreenWatch::ClientOf(Window window, long pid, int depth)
+long ScreenWatch::OwnerOf(Window window)
 {
     Atom type = None;
     int format = 0;
@@ -130,7 +130,12 @@ Window ScreenWatch::ClientOf(Window window, long pid, int depth)
         owner = *reinterpret_cast<long*>(data);
     if (data != nullptr)
         XFree(data);
-    if (owner == pid)
+    return owner;
+}
+
+Window ScreenWatch::ClientOf(Window window, long pid, int depth)
+{
+    if (OwnerOf(window) == pid)
         return window;
     if (depth >= 3)
         return None;
@@ -163,6 +168,47 @@ Window ScreenWatch::WaitForMap(long pid, double deadline)
             return client;
     }
     return None;
+}
+
+Window ScreenWatch::WaitForCreatedAndMapped(long pid, double deadline)
+{
+    // Every top-level window of the process: a toolkit also makes some
+    // that are never mapped (a client leader).
+    std::vector<Window> candidates;
+    const auto consider = [&](Window window) {
+        if (std::find(candidates.begin(), candidates.end(), window) != candidates.end()
+            || OwnerOf(window) != pid)
+            return;
+        candidates.push_back(window);
+        Watch(window);
+    };
+    XEvent event;
+    Window mapped = None;
+    while (mapped == None && NextEvent(event, deadline)) {
+        if (event.type == CreateNotify && event.xcreatewindow.parent == DefaultRootWindow(display)
+            && !event.xcreatewindow.override_redirect) {
+            const Window window = event.xcreatewindow.window;
+            // Its mark may come after its creation; asked for first, so
+            // that a mark set meanwhile is read below.
+            XSelectInput(display, window, StructureNotifyMask | PropertyChangeMask);
+            consider(window);
+        } else if (event.type == PropertyNotify && event.xproperty.atom == pidAtom) {
+            consider(event.xproperty.window);
+        } else if (event.type == MapNotify
+                   && std::find(candidates.begin(), candidates.end(), event.xmap.window)
+                          != candidates.end()) {
+            mapped = event.xmap.window;
+        } else if (event.type == damageEvent + XDamageNotify) {
+            // Drawn while unmapped: nothing on the screen yet; reported
+            // again at the next change.
+            XDamageSubtract(display, reinterpret_cast<XDamageNotifyEvent&>(event).damage, None,
+                            None);
+        }
+    }
+    for (const Window window : candidates)
+        if (window != mapped)
+            Unwatch(window);
+    return mapped;
 }
 
 void ScreenWatch::Watch(Window window)

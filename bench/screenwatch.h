@@ -55,6 +55,12 @@ public:
     // top-level window marked with its id, or a frame holding one), or any
     // override-redirect window (a popup) when pid is 0; None by deadline.
     Window WaitForMap(long pid, double deadline);
+    // The same for a program started after the call, but found from the
+    // creation of its top-level windows, and the one mapped already
+    // watched: its first paint is reported as it comes, instead of after
+    // the round trips that find a window inside its frame, which the
+    // server answers only once it has drawn what the program sent.
+    Window WaitForCreatedAndMapped(long pid, double deadline);
     // Starts reporting the window's changes to WaitForChange.
     void Watch(Window window);
     void Unwatch(Window window);
@@ -88,6 +94,7 @@ private:
     };
     bool NextEvent(XEvent& event, double deadline);
     Window ClientOf(Window window, long pid, int depth = 0);
+    long OwnerOf(Window window);
     void KeyCode(const std::string& name, bool press);
 
     Display* display = nullptr;

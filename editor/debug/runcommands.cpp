@@ -509,8 +509,10 @@ int RunCommands::CurrentLine() const
 void RunCommands::ShowWhere()
 {
     ClearWhere();
-    const unsigned pc = session->GetMachine().State().pc;
-    const ListingEntry* entry = statements.EntryOf(pc);
+    // A halted machine has nothing next; its halting statement is where it is.
+    const bool halted = lastStop && lastStop->kind == StopKind::halt;
+    const unsigned address = halted ? lastStop->address : session->GetMachine().State().pc;
+    const ListingEntry* entry = statements.EntryOf(address);
     if (!entry || entry->firstLine <= 0)
         return;
     const int line = entry->firstLine - 1;

@@ -68,6 +68,11 @@ void FramePlacement::Show()
     // by the size it has when mapped: openbox centred the token window, and
     // the real one, grown from that corner, ended up pushed into the
     // screen's bottom right-hand corner.
+    SizeUnmappedWindow();
+}
+
+void FramePlacement::SizeUnmappedWindow()
+{
     GtkWidget* widget = frame.GetHandle();
     if (gtk_widget_get_realized(widget) && !gtk_widget_get_mapped(widget)) {
         int width = 0, height = 0;
@@ -108,6 +113,10 @@ void FramePlacement::OnMove(wxMoveEvent& event)
 
 void FramePlacement::OnSize(wxSizeEvent& event)
 {
+    // Once the borders are known wx makes the window smaller, just before
+    // mapping it: mapped at the size it had, the window would be laid out
+    // and then come back at the new size, all laid out again.
+    SizeUnmappedWindow();
     Follow();
     event.Skip();
 }

@@ -30,6 +30,9 @@ public:
     void Save(wxConfigBase& config, const wxString& group) const;
 
 private:
+    // Gives the X window of a window not yet mapped the size GTK will map
+    // it at.
+    void SizeUnmappedWindow();
     void OnMove(wxMoveEvent& event);
     void OnSize(wxSizeEvent& event);
     void Follow();

@@ -142,7 +142,8 @@ MainFrame::MainFrame(wxWindow* parent, HelpWindow& helpWindow, int interfaceLang
     runCommands = std::make_unique<RunCommands>(
         *this, *editor, *errorList, codec, [this](const wxString& text) { SetStatusText(text, 0); },
         [this] { return fileName; });
-    runCommands->AttachView(machineView);
+    // Not needed for the first paint, which must not wait for it.
+    Bind(wxEVT_PAINT, &MainFrame::OnFirstPaint, this);
     runCommands->AttachTestList(testCaseList);
     runCommands->SetShowPage([this](wxWindow* page) { ShowBesideErrorList(page); });
     diskWatch = std::make_unique<DiskChangeWatch>(*this, *editor, [this](const wxString& path) {
@@ -200,6 +201,35 @@ MainFrame::MainFrame(wxWindow* parent, HelpWindow& helpWindow, int interfaceLang
     placement.Show();
     menuToolbar->SetFocus();
     editor->SetFocus();
+}
+
+void MainFrame::OnFirstPaint(wxPaintEvent& event)
+{
+    event.Skip();
+    Unbind(wxEVT_PAINT, &MainFrame::OnFirstPaint, this);
+    CallAfter([this] { BuildMachineView(); });
+}
+
+void MainFrame::BuildMachineView()
+{
+    if (machineView)
+        return;
+    machineView = new MachineView(errorSplitter, ID_MACHINE_VIEW);
+    machineView->Hide();
+    runCommands->AttachView(machineView);
+}
+
+MachineView* MainFrame::GetMachineView()
+{
+    BuildMachineView();
+    return machineView;
+}
+
+bool MainFrame::TryBefore(wxEvent& event)
+{
+    if (!machineView && event.GetEventType() == wxEVT_MENU)
+        BuildMachineView();
+    return wxRebarFrame::TryBefore(event);
 }
 
 MainFrame::~MainFrame()
@@ -382,8 +412,6 @@ void MainFrame::CreateClientArea()
     errorSplitter->SetMinimumPaneSize(kMinPane);
     errorSplitter->SetShareLimits(PaneSizes::kMinMachineShare, PaneSizes::kMaxMachineShare);
     errorList = new ErrorList(errorSplitter, ID_ERROR_LIST);
-    machineView = new MachineView(errorSplitter, ID_MACHINE_VIEW);
-    machineView->Hide();
     testCaseList = new TestCaseList(errorSplitter, ID_TEST_CASE_LIST);
     testCaseList->Hide();
     errorSplitter->Initialize(errorList);
@@ -917,8 +945,8 @@ void MainFrame::ShowBesideErrorList(wxWindow* page)
             // While debugging the error list matters less: it keeps its least.
             const int shared = errorSplitter->GetClientSize().x - errorSplitter->GetSashSize();
             const int room = shared - errorSplitter->GetMinimumPaneSize();
-            const int width =
-                std::max(errorSplitter->GetMinimumPaneSize(), std::min(machineView->GetBestSize().x, room));
+            const int wanted = (machineView ? machineView : page)->GetBestSize().x;
+            const int width = std::max(errorSplitter->GetMinimumPaneSize(), std::min(wanted, room));
             share = shared > 0 ? static_cast<double>(width) / shared : PaneSizes::kMaxMachineShare;
         }
         errorSplitter->SetSecondShare(share);

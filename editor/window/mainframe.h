@@ -113,11 +113,17 @@ public:
     Completion& GetCompletion() { return *completion; }
     ParameterHints& GetParameterHints() { return *parameterHints; }
     RunCommands& GetRunCommands() { return *runCommands; }
-    MachineView* GetMachineView() const { return machineView; }
+    // Made once the window has been painted (it stays hidden until a
+    // program runs), or at once when asked for before that.
+    MachineView* GetMachineView();
     TestCaseList* GetTestCaseList() const { return testCaseList; }
 
 private:
     wxMenuBar* CreateMenus();
+    void BuildMachineView();
+    void OnFirstPaint(wxPaintEvent& event);
+    // A command given before the machine view exists finds it made.
+    bool TryBefore(wxEvent& event) override;
     wxToolBar* CreateTools();
     static void TightenToolButtons(wxToolBar* toolBar);
     void CreateClientArea();

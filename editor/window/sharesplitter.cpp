@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <wx/dcclient.h>
+
 namespace {
 // Neither pane may be dragged away altogether.
 const double kMinShare = 0.05;
@@ -81,4 +83,22 @@ int ShareSplitter::OnSashPositionChanging(int newSashPosition)
     share = Limit(1.0 - static_cast<double>(position) / size);
     // Held within the limits while it is dragged, too.
     return PositionForShare(Size());
+}
+
+void ShareSplitter::DrawSash(wxDC& dc)
+{
+    if (wxDynamicCast(&dc, wxPaintDC) == nullptr) {
+        if (IsSplit())
+            RefreshRect(SashRect(), false);
+        return;
+    }
+    wxSplitterWindow::DrawSash(dc);
+}
+
+wxRect ShareSplitter::SashRect() const
+{
+    const wxSize size = GetClientSize();
+    if (GetSplitMode() == wxSPLIT_VERTICAL)
+        return wxRect(GetSashPosition(), 0, GetSashSize(), size.y);
+    return wxRect(0, GetSashPosition(), size.x, GetSashSize());
 }

@@ -28,6 +28,12 @@ private:
     int PositionForShare(int size) const;
     void OnSize(wxSizeEvent& event);
     int OnSashPositionChanging(int newSashPosition) override;
+    // Only in a paint: the toolkit's splitter also draws its sash straight
+    // onto the screen at every change of size or position, the largest
+    // part of laying out the window, and the paint that follows draws it
+    // again anyway.
+    void DrawSash(wxDC& dc) override;
+    wxRect SashRect() const;
 
     double share = 0.4;
     double minShare;

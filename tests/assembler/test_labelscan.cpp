@@ -90,6 +90,40 @@ TEST_F(LabelScanTest, StatementsCutBetweenReads)
     }
 }
 
+// Mostly statements with no label, of every length, so that their ends fall
+// at every place in the blocks the scan compares at once, with labels,
+// declarations, comments and instructions that begin like a declaration
+// ("o1 = r2" after "equ o1 r3") among them.
+TEST_F(LabelScanTest, RunsOfPlainStatementsOfEveryLength)
+{
+    std::string source = "program\n";
+    std::vector<std::pair<std::string, int>> labels;
+    int address = 0;
+    for (int i = 0; i < 20000; ++i) {
+        if (i % 101 == 0) {
+            source += "\n  ORG " + std::to_string(i) + ";\n";
+            address = i;
+        }
+        if (i % 50 == 0)
+            source += "equ o1 r3;";
+        if (i % 13 == 0) {
+            labels.emplace_back("Label" + std::to_string(i), address);
+            source += labels.back().first + ": ";
+        }
+        if (i % 50 == 0)
+            source += "o1 = r2;";
+        else if (i % 17 == 0)
+            source += "nop {;:} ;";
+        else
+            source += "nop" + std::string(static_cast<std::size_t>(i % 37), ' ') + (i % 3 == 0 ? ";\n" : ";");
+        ++address;
+    }
+    source += "nop end\n";
+    ASSERT_TRUE(Scan(source));
+    for (const auto& [name, at] : labels)
+        ASSERT_EQ(AddressOf(name), at) << name;
+}
+
 // A label defined twice is for the first pass to report.
 TEST_F(LabelScanTest, LabelTwiceNeedsTheFirstPass)
 {

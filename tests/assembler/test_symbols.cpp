@@ -40,6 +40,20 @@ TEST_F(SymbolsTest, NamesKeepTheirNumbersAndLabelsWhileTheTableGrows)
     EXPECT_EQ(TranslateLabel(Intern("loop5000")), -1);
 }
 
+TEST_F(SymbolsTest, ClearedNamesAreNumberedAfresh)
+{
+    // Names met just before the clear, as the fuzzing harness does between
+    // sources: none of them may come back with its old number.
+    for (const char* name : {"alpha", "beta", "gamma"})
+        Intern(name);
+    ASSERT_EQ(InsertLabel(Intern("gamma"), 12), 1);
+    ClearSymbols();
+    EXPECT_EQ(Intern("GAMMA"), 0);
+    EXPECT_EQ(TranslateLabel(Intern("gamma")), -1);
+    EXPECT_EQ(Intern("alpha"), 1);
+    EXPECT_EQ(Intern("beta"), 2);
+}
+
 TEST_F(SymbolsTest, OnlyTheFirstFifteenCharactersCount)
 {
     const int number = Intern("abcdefghijklmno");

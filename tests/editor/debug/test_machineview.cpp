@@ -8,11 +8,13 @@
 #include <wx/display.h>
 #include <wx/grid.h>
 #include <wx/checkbox.h>
+#include <wx/splitter.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
+#include "app/app.h"
 #include "assemble/errorlist.h"
 #include "debug/machineview.h"
 #include "debug/memoryview.h"
@@ -330,4 +332,25 @@ TEST_F(MachineViewTest, EveryPartIsWholeAtTheDefaultSizeAndAt640x480InBothLangua
     }
     ResetConfig();
     frame = OpenMainFrame();
+}
+
+TEST(MachineViewBeforePaint, AStepGivenBeforeTheWindowIsFirstPaintedShowsTheMachine)
+{
+    // The view is made after the first paint; a command that comes sooner
+    // (a key typed while the window appears) must find it all the same.
+    ResetConfig();
+    MainFrame* frame = new MainFrame(nullptr, wxGetApp().GetHelp(), wxGetApp().GetLanguage());
+    frame->SetAssemblerProgram(TARNIC_PATH);
+    frame->GetEditor()->SetText("program p\nr1 = 7;\nhalt\nend\n");
+    wxCommandEvent step(wxEVT_MENU, ID_RUN_STEP);
+    step.SetEventObject(frame);
+    frame->ProcessWindowEvent(step);
+    auto* splitter = wxDynamicCast(frame->GetErrorList()->GetParent(), wxSplitterWindow);
+    ASSERT_NE(splitter, nullptr);
+    const auto shown = [&] {
+        auto* view = wxDynamicCast(splitter->GetWindow2(), MachineView);
+        return view && view->IsShownOnScreen() && view->ValueText(1) == "0007";
+    };
+    EXPECT_TRUE(WaitFor(shown, 5000)) << "the step's state beside the error list";
+    CloseMainFrame(frame);
 }

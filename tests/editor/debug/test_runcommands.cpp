@@ -405,6 +405,40 @@ TEST_F(RunCommandsTest, StepOverRunsACallWholeAndStepOutLeavesTheSubroutine)
     EXPECT_TRUE(Status().StartsWith("Stopped before 0003 (line 5)")) << Status();
 }
 
+// A stop far below the lines in view, made while the pane beside the error
+// list first comes in and takes height from the text, is scrolled into view,
+// and the status bar tells the caret's new place; a halted machine shows
+// the statement whose halt bit stopped it, as there is none after it.
+TEST_F(RunCommandsTest, AStopBelowTheLinesInViewIsScrolledIntoView)
+{
+    std::string text = "program p\n";
+    for (int i = 0; i < 120; ++i)
+        text += "r1 = r1 + 1;\n";
+    text += "halt\nend\n";
+    SetText(text.c_str());
+    editor()->GotoLine(120);
+    Key(WXK_F9);
+    editor()->GotoPos(0);
+    PumpEvents();
+    Key(WXK_F5);
+    ASSERT_TRUE(WaitFor([&] { return AtCycle(119); }, 5000));
+    PumpEvents(100);
+    const int line = run().CurrentLine();
+    ASSERT_EQ(line, 120);
+    EXPECT_GE(line, editor()->GetFirstVisibleLine());
+    EXPECT_LT(line, editor()->GetFirstVisibleLine() + editor()->LinesOnScreen());
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), "Line 120, Column 0");
+
+    Open(std::string(TEST_SOURCE_DIR) + "/examples/multiply.src");
+    Key(WXK_F5);
+    ASSERT_TRUE(WaitFor([&] { return AtCycle(82); }, 5000));
+    PumpEvents(100);
+    EXPECT_EQ(run().CurrentLine(), 17);
+    EXPECT_GE(17, editor()->GetFirstVisibleLine());
+    EXPECT_LT(17, editor()->GetFirstVisibleLine() + editor()->LinesOnScreen());
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), "Line 17, Column 0");
+}
+
 TEST_F(RunCommandsTest, SeveralStatementsOnALinePutTheCaretOnTheNextOne)
 {
     SetText("program p\nr1 = 1; r2 = 2; r3 = 3;\nhalt\nend\n");

@@ -212,7 +212,10 @@ TEST_F(TestCaseListTest, AnActivatedFailedCaseStopsWhereItStoppedWithTheMachineI
                     EXPECT_EQ(std::to_string(field->Get(machine()->State())), mismatch.actualJson) << mismatch.what;
                 }
             }
-            const int line = run().GetSession()->GetStore().At(result.pc).firstLine;
+            // A halted machine shows the statement that halted it.
+            const unsigned marked = result.stop.kind == StopKind::halt ? result.stop.address : result.pc;
+            const int line = run().GetSession()->GetStore().At(marked).firstLine;
+            EXPECT_GT(line, 0);
             EXPECT_EQ(run().CurrentLine(), line - 1) << "the statement is marked";
             MachineView* view = frame->GetMachineView();
             EXPECT_EQ(Beside(), view) << "the machine comes into view";
