@@ -18,6 +18,7 @@
 #include <wx/timer.h>
 
 #include "check/checkrunner.h"
+#include "debug/documentmachinesettings.h"
 #include "debug/runsession.h"
 #include "debug/statementmap.h"
 #include "testcase.h"
@@ -46,6 +47,7 @@ enum {
     ID_RUN_TO_CURSOR,
     ID_RUN_TOGGLE_BREAKPOINT,
     ID_RUN_SAVE_STATE,
+    ID_RUN_SETTINGS,
     ID_RUN_TESTS,
     ID_RUN_LAST = ID_RUN_TESTS
 };
@@ -70,8 +72,11 @@ public:
     // The assembler to run; empty finds tarnic as the Assemble command does.
     void SetAssembler(const wxString& program) { assembler.SetAssembler(program); }
     // How many microinstructions one command may carry out; from the next
-    // start of the program.
-    void SetCycleLimit(std::uint64_t cycles) { cycleLimit = cycles; }
+    // start of the program, for this document until another is loaded.
+    void SetCycleLimit(std::uint64_t cycles) { machineSettings.Current().maxCycles = cycles; }
+    // The document's machine settings: those kept for its file, or those
+    // chosen since it was loaded.
+    RunSettings& CurrentSettings() { return machineSettings.Current(); }
     // The view of the machine's state, which follows every stop and takes
     // edits while the machine is stopped.
     void AttachView(MachineView* view);
@@ -113,6 +118,7 @@ private:
     bool Load(const std::string& errors);
     void StartSession(const ControlStore& store, const RunSession::Setup& setup);
     bool ReadSetup(RunSession::Setup& setup);
+    void ChooseSettings();
     void OnFinished(const RunSession::Result& result);
     // While a command runs: the views and the status bar from the copy of
     // the machine the run last left.
@@ -159,7 +165,7 @@ private:
     // Stop was chosen during a run: back to the start once it has stopped.
     bool restartWhenStopped = false;
     int currentLine = -1;
-    std::uint64_t cycleLimit = 10'000'000;
+    DocumentMachineSettings machineSettings;
     MachineView* view = nullptr;
     std::function<void(wxWindow*)> showPage;
     // The state before the last command, for the view to mark what changed.
