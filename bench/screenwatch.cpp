@@ -307,6 +307,23 @@ bool ScreenWatch::SaveLast(const std::string& path) const
     return std::fclose(out) == 0;
 }
 
+int ScreenWatch::CountInLast(uint32_t rgb) const
+{
+    int count = 0;
+    for (int row = 0; row < image->height; ++row) {
+        const uint32_t* pixels = reinterpret_cast<const uint32_t*>(image->data + row * image->bytes_per_line);
+        for (int col = 0; col < image->width; ++col)
+            count += (pixels[col] & 0xffffff) == rgb;
+    }
+    return count;
+}
+
+bool ScreenWatch::Viewable(Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
 std::string ScreenWatch::Title(Window window)
 {
     Atom type = None;

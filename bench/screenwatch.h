@@ -72,6 +72,11 @@ public:
     // Writes the pixels of the last picture taken as a PPM image, for a
     // look at what a measure ended on.
     bool SaveLast(const std::string& path) const;
+    // How many pixels of the last picture taken have exactly this colour
+    // (0xRRGGBB): a mark the program draws in a colour of its own.
+    int CountInLast(uint32_t rgb) const;
+    // Whether the window is mapped and on the screen.
+    bool Viewable(Window window);
     // The window's title, as the window manager shows it.
     std::string Title(Window window);
 

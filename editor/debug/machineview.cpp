@@ -11,6 +11,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/tokenzr.h>
+#include <wx/wrapsizer.h>
 
 #include "debug/memoryview.h"
 
@@ -20,6 +21,9 @@ const char kFlagNames[] = "ZNVC";
 const wxColour kChanged(255, 222, 150);
 // Below this the panel is only being mapped or hidden, and keeps its layout.
 const wxSize kLeast(100, 100);
+// The column labels and a row and a half: with the memory below them in a
+// low pane, both stay in sight.
+const int kLeastGridHeight = 65;
 
 wxString RowName(int row)
 {
@@ -30,9 +34,10 @@ wxString RowName(int row)
     case MachineView::ROW_Q: return "Q";
     case MachineView::ROW_MAR: return "MAR";
     case MachineView::ROW_IR: return "IR";
-    case MachineView::ROW_OPCODE: return _("IR operation code");
-    case MachineView::ROW_FIELD_A: return _("IR A field");
-    case MachineView::ROW_FIELD_B: return _("IR B field");
+    // Short: the names take the room of the values in a narrow pane.
+    case MachineView::ROW_OPCODE: return _("IR opcode");
+    case MachineView::ROW_FIELD_A: return _("IR field A");
+    case MachineView::ROW_FIELD_B: return _("IR field B");
     case MachineView::ROW_PC: return _("micro PC");
     case MachineView::ROW_COUNTER: return _("counter");
     case MachineView::ROW_STACK: return _("stack");
@@ -52,11 +57,12 @@ MachineView::MachineView(wxWindow* parent, wxWindowID id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "machineView")
 {
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
-    wxBoxSizer* top = new wxBoxSizer(wxHORIZONTAL);
+    // The box goes below the cycle count in a narrow pane.
+    wxWrapSizer* top = new wxWrapSizer(wxHORIZONTAL);
     cyclesText = new wxStaticText(this, wxID_ANY, wxEmptyString);
     signedBox = new wxCheckBox(this, wxID_ANY, _("Signed &decimal"));
-    top->Add(cyclesText, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
-    top->Add(signedBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    top->Add(cyclesText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
+    top->Add(signedBox, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
     sizer->Add(top, 0, wxEXPAND | wxTOP | wxBOTTOM, 2);
 
     // Created at a size its scroll bars fit into, and never laid out
@@ -74,14 +80,17 @@ MachineView::MachineView(wxWindow* parent, wxWindowID id)
         grid->SetRowLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
     }
     grid->SetRowLabelSize(labelWidth + 16);
-    const int valueWidth = std::max(grid->GetTextExtent(_("Value")).x, grid->GetTextExtent("000 000 000 000").x) + 12;
+    // A word in either form; a deep stack shows its newest entries.
+    const int valueWidth = std::max({grid->GetTextExtent(_("Value")).x, grid->GetTextExtent("-32768").x,
+                                     grid->GetTextExtent("Z N V C").x, grid->GetTextExtent(_("empty")).x}) + 16;
     grid->SetColSize(0, valueWidth);
     grid->EnableEditing(false);
     // Its one column always in sight, with room for the scroll bar.
-    grid->SetMinSize(wxSize(labelWidth + 16 + valueWidth + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) + 8, 100));
+    grid->SetMinSize(wxSize(labelWidth + 16 + valueWidth + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) + 8,
+                            kLeastGridHeight));
     memory = new MemoryView(this, wxID_ANY);
-    wxBoxSizer* views = new wxBoxSizer(wxHORIZONTAL);
-    views->Add(grid, 0, wxEXPAND | wxRIGHT, 4);
+    views = new wxBoxSizer(wxHORIZONTAL);
+    views->Add(grid, 0, wxEXPAND | wxRIGHT | wxBOTTOM, 4);
     views->Add(memory, 1, wxEXPAND);
     sizer->Add(views, 1, wxEXPAND);
     SetSizer(sizer);
@@ -101,7 +110,76 @@ void MachineView::OnSize(wxSizeEvent& event)
     const wxSize size = GetClientSize();
     if (size.x < kLeast.x || size.y < kLeast.y)
         return;
+    Arrange(size.x);
+    ShowCycles();
     event.Skip();
+}
+
+wxString MachineView::StackCell() const
+{
+    // The newest entries that fit the cell, after an ellipsis for the rest.
+    const wxString text = ValueText(ROW_STACK);
+    const int room = grid->GetColSize(0) - 6;
+    if (grid->GetTextExtent(text).x <= room)
+        return text;
+    const wxString more = wxString::FromUTF8("\u2026");
+    wxString kept;
+    for (unsigned i = shown.stackDepth; i-- > 0;) {
+        const wxString longer = wxString::Format(" %03X", shown.stack[i]) + kept;
+        if (grid->GetTextExtent(more + longer).x > room)
+            break;
+        kept = longer;
+    }
+    return more + kept;
+}
+
+bool MachineView::IsSideBySide() const
+{
+    return views->GetOrientation() == wxHORIZONTAL;
+}
+
+bool MachineView::FitsSideBySide(int width) const
+{
+    // Only where the memory still shows half a row of eight.
+    return width >= grid->GetMinSize().x + 4 + memory->WidthFor(MemoryView::kMaxColumns / 2);
+}
+
+int MachineView::LeastHeight(int width) const
+{
+    const int registers = grid->GetMinSize().y + 4;
+    const int words = memory->GetSizer()->CalcMin().y;
+    const int views = FitsSideBySide(width) ? std::max(registers, words) : registers + words;
+    // The top row: the cycles and the box, on two lines where they do not fit one.
+    const int top = cyclesText->GetBestSize().x + signedBox->GetBestSize().x + 16 <= width
+        ? std::max(cyclesText->GetBestSize().y, signedBox->GetBestSize().y)
+        : cyclesText->GetBestSize().y + signedBox->GetBestSize().y;
+    return top + 4 + views;
+}
+
+void MachineView::Arrange(int width)
+{
+    const bool wide = FitsSideBySide(width);
+    if (wide == IsSideBySide())
+        return;
+    views->SetOrientation(wide ? wxHORIZONTAL : wxVERTICAL);
+    views->GetItem(grid)->SetProportion(wide ? 0 : 1);
+    views->GetItem(grid)->SetFlag(wxEXPAND | (wide ? wxRIGHT : wxBOTTOM));
+}
+
+void MachineView::ShowCycles()
+{
+    const wxString text = hasState ? wxString::Format(_("Cycles: %llu"), static_cast<unsigned long long>(cycles))
+                                   : _("No program is loaded: Run or Step starts one.");
+    if (cyclesText->GetLabel() == text && cyclesText->GetSize().x <= GetClientSize().x - 8)
+        return;
+    const wxSize before = cyclesText->GetSize();
+    cyclesText->SetLabel(text);
+    // The longer note takes more than one line in a narrow pane.
+    if (!hasState && GetClientSize().x > kLeast.x)
+        cyclesText->Wrap(GetClientSize().x - 8);
+    // A hidden pane is laid out when it comes into sight.
+    if (cyclesText->GetBestSize() != before && IsShownOnScreen())
+        Layout();
 }
 
 void MachineView::SetEditing(std::function<bool()> allowed, std::function<MachineState*()> target,
@@ -282,12 +360,11 @@ bool MachineView::IsEditableRow(int row) const
 
 void MachineView::Fill()
 {
-    cyclesText->SetLabel(hasState ? wxString::Format(_("Cycles: %llu"), static_cast<unsigned long long>(cycles))
-                                  : _("No program is loaded: Run or Step starts one."));
+    ShowCycles();
     grid->BeginBatch();
     const wxColour normal = grid->GetDefaultCellBackgroundColour();
     for (int row = 0; row < ROW_COUNT; ++row) {
-        grid->SetCellValue(row, 0, ValueText(row));
+        grid->SetCellValue(row, 0, row == ROW_STACK ? StackCell() : ValueText(row));
         grid->SetCellBackgroundColour(row, 0, IsMarked(row) ? kChanged : normal);
         grid->SetReadOnly(row, 0, !IsEditableRow(row));
     }

@@ -15,6 +15,7 @@
 #include "machine.h"
 
 class MemoryView;
+class wxBoxSizer;
 class wxCheckBox;
 class wxGrid;
 class wxGridEvent;
@@ -58,6 +59,10 @@ public:
     void SetSigned(bool on);
     wxGrid* GetGrid() const { return grid; }
     MemoryView* GetMemoryView() const { return memory; }
+    bool IsSideBySide() const;
+    // The height that shows every part at this width, laid out as it
+    // would be there.
+    int LeastHeight(int width) const;
     // The text of a row's value, and whether the last command changed it.
     wxString ValueText(int row) const;
     bool IsMarked(int row) const;
@@ -76,6 +81,12 @@ private:
     void OnCellChanging(wxGridEvent& event);
     void OnSignedToggled(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
+    // The registers beside the memory where the width has room for both,
+    // above it otherwise.
+    void Arrange(int width);
+    bool FitsSideBySide(int width) const;
+    wxString StackCell() const;
+    void ShowCycles();
     bool IsEditableRow(int row) const;
 
     std::function<bool()> canEdit;
@@ -85,6 +96,7 @@ private:
     MemoryView* memory = nullptr;
     wxCheckBox* signedBox = nullptr;
     wxStaticText* cyclesText = nullptr;
+    wxBoxSizer* views = nullptr;
     MachineState shown{};
     MachineState before{};
     bool hasBefore = false;

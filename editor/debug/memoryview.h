@@ -1,5 +1,6 @@
-// The machine's memory beside its registers: rows of eight hexadecimal
-// words with their addresses, a field to go to an address, the word at MAR
+// The machine's memory beside its registers: rows of hexadecimal words
+// with their addresses (eight, or as many of 4, 2 and 1 as the width
+// shows whole), a field to go to an address, the word at MAR
 // outlined in blue and the words the last command changed in orange; while
 // the machine is stopped a word typed over another goes into the machine.
 #ifndef KESTREL_MEMORYVIEW_H
@@ -17,9 +18,14 @@ class wxTextCtrl;
 
 class MemoryView : public wxPanel {
 public:
-    static constexpr int kColumns = 8;
+    static constexpr int kMaxColumns = 8;
 
     MemoryView(wxWindow* parent, wxWindowID id);
+
+    // The width that shows the address field and the given number of
+    // words a row whole.
+    int WidthFor(int columns) const;
+    int Columns() const;
 
     // As for the registers (see MachineView::SetEditing).
     void SetEditing(std::function<bool()> canEdit, std::function<MachineState*()> target,
@@ -42,12 +48,14 @@ private:
     void OnGoTo(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnCellChanging(wxGridEvent& event);
+    void SetColumns(int columns);
 
     std::function<bool()> canEdit;
     std::function<MachineState*()> editable;
     std::function<void()> edited;
     wxGrid* grid = nullptr;
     wxTextCtrl* addressField = nullptr;
+    wxSizer* addressRow = nullptr;
     Table* table = nullptr;
 };
 

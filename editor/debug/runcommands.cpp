@@ -6,7 +6,6 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
-#include <wx/splitter.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/stc/stc.h>
@@ -34,6 +33,8 @@ const int kSymbolMargin = 1;
 // tarnic runs in a folder of its own; a full microprogram takes a fraction
 // of this.
 const int kAssembleTimeoutMs = 10000;
+// The views follow a run at most 20 times a second.
+const int kRefreshMs = 50;
 }
 
 RunCommands::RunCommands(wxWindow& window, Stc& control, ErrorList& errors, const DocumentCodec& documentCodec,
@@ -56,10 +57,12 @@ RunCommands::RunCommands(wxWindow& window, Stc& control, ErrorList& errors, cons
     editor.Bind(wxEVT_STC_SAVEPOINTREACHED, &RunCommands::OnSavePoint, this);
     frame.Bind(wxEVT_MENU, &RunCommands::OnCommand, this, ID_RUN_CONTINUE, ID_RUN_LAST);
     frame.Bind(wxEVT_UPDATE_UI, &RunCommands::OnUpdateUI, this, ID_RUN_CONTINUE, ID_RUN_LAST);
+    refreshTimer.Bind(wxEVT_TIMER, &RunCommands::OnRefresh, this);
 }
 
 RunCommands::~RunCommands()
 {
+    refreshTimer.Stop();
     frame.Unbind(wxEVT_MENU, &RunCommands::OnCommand, this, ID_RUN_CONTINUE, ID_RUN_LAST);
     frame.Unbind(wxEVT_UPDATE_UI, &RunCommands::OnUpdateUI, this, ID_RUN_CONTINUE, ID_RUN_LAST);
     editor.Unbind(wxEVT_STC_MODIFIED, &RunCommands::OnModified, this);
@@ -242,6 +245,30 @@ void RunCommands::ShowRunning()
     if (history)
         history->Suspend();
     status(_("Running..."));
+    StartRefreshing();
+}
+
+void RunCommands::StartRefreshing()
+{
+    if (!live)
+        live = std::make_unique<MachineState>();
+    refreshTimer.Start(kRefreshMs);
+}
+
+void RunCommands::OnRefresh(wxTimerEvent&)
+{
+    if (!IsRunning()) {
+        refreshTimer.Stop();
+        return;
+    }
+    std::uint64_t cycles = 0;
+    if (!session->TakeSnapshot(snapshotSerial, *live, cycles))
+        return;
+    status(wxString::Format(_("Running... cycle %llu"), static_cast<unsigned long long>(cycles)));
+    if (view) {
+        view->Show(*live, hasBefore ? &before : nullptr, cycles, session->Settings());
+        ShowPage(history && history->GetParent() == view->GetParent() ? view->GetParent() : view);
+    }
 }
 
 int RunCommands::CaretAddress() const
@@ -384,11 +411,13 @@ void RunCommands::ChooseSettings()
 
 void RunCommands::EndSession()
 {
+    refreshTimer.Stop();
     // The history reads the machine: it goes first.
     if (history)
         history->Clear();
     replaying = false;
     session.reset();
+    snapshotSerial = 0;
     statements = StatementMap();
     stale = false;
     restartWhenStopped = false;
@@ -442,6 +471,7 @@ void RunCommands::OnSavePoint(wxStyledTextEvent& event)
 
 void RunCommands::OnFinished(const RunSession::Result& result)
 {
+    refreshTimer.Stop();
     const bool replayed = replaying;
     replaying = false;
     if (!BreakpointLines().empty())
@@ -542,22 +572,8 @@ void RunCommands::OnEdited()
 
 void RunCommands::ShowPage(wxWindow* page)
 {
-    // The view comes beside the window it shares a splitter with, at the
-    // width it asks for, once; the user's sash stays where it is put, also
-    // for another view taking the place.
-    wxSplitterWindow* splitter = wxDynamicCast(page->GetParent(), wxSplitterWindow);
-    if (!splitter || splitter->GetWindow1() == page || splitter->GetWindow2() == page)
-        return;
-    if (wxWindow* shown = splitter->GetWindow2()) {
-        splitter->ReplaceWindow(shown, page);
-        shown->Hide();
-        page->Show();
-        return;
-    }
-    // While debugging the error list matters less: it keeps its least.
-    const int width = page->GetBestSize().x + splitter->GetSashSize();
-    const int room = splitter->GetClientSize().x - splitter->GetMinimumPaneSize() - splitter->GetSashSize();
-    splitter->SplitVertically(splitter->GetWindow1(), page, -std::max(splitter->GetMinimumPaneSize(), std::min(width, room)));
+    if (showPage)
+        showPage(page);
 }
 
 void RunCommands::ClearWhere()

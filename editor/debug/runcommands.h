@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <wx/string.h>
+#include <wx/timer.h>
 
 #include "check/checkrunner.h"
 #include "debug/documentmachinesettings.h"
@@ -80,6 +81,9 @@ public:
     // The view of the machine's state, which follows every stop and takes
     // edits while the machine is stopped.
     void AttachView(MachineView* view);
+    // Brings the machine view or the test cases into sight beside the error
+    // list; the window's pane code knows where and how wide.
+    void SetShowPage(std::function<void(wxWindow*)> show) { showPage = std::move(show); }
     // The history list, which follows every stop; a row chosen takes the
     // machine to its cycle. It shares a split with the machine's view.
     void AttachHistory(HistoryView* history);
@@ -120,6 +124,10 @@ private:
     bool ReadSetup(RunSession::Setup& setup);
     void ChooseSettings();
     void OnFinished(const RunSession::Result& result);
+    // While a command runs: the views and the status bar from the copy of
+    // the machine the run last left.
+    void OnRefresh(wxTimerEvent& event);
+    void StartRefreshing();
     void ShowStopped(const wxString& text);
     // A command went on the worker thread: the views wait for its end.
     void ShowRunning();
@@ -142,7 +150,6 @@ private:
     void OnEdited();
     // A row of the history chosen: back at once, forward by a run again.
     void GoToCycle(std::uint64_t cycle);
-    // Brings a view beside the error list into sight.
     void ShowPage(wxWindow* page);
     std::string Source() const;
     // Run Tests: reads NAME.test beside the source, then assembles the text.
@@ -168,6 +175,7 @@ private:
     int currentLine = -1;
     DocumentMachineSettings machineSettings;
     MachineView* view = nullptr;
+    std::function<void(wxWindow*)> showPage;
     HistoryView* history = nullptr;
     // The run that goes on carries the machine forward through its history.
     bool replaying = false;
@@ -178,6 +186,9 @@ private:
     std::optional<Stop> lastStop;
     // Whether breakpoints changed since they were last stored.
     bool breakpointsChanged = false;
+    wxTimer refreshTimer;
+    std::uint64_t snapshotSerial = 0;
+    std::unique_ptr<MachineState> live;
     TestCaseList* testList = nullptr;
     // The cases read for the run of the tests waiting for the assembler.
     std::vector<TestCase> pendingCases;

@@ -2,13 +2,22 @@
 
 #include <algorithm>
 
+namespace {
+// Short enough to leave a copy for the views many times a second even on a
+// slow microprogram, long enough to cost the run nothing.
+constexpr std::uint64_t kSlice = 1 << 18;
+// The views ask at most 20 times a second; a copy a little more often
+// keeps each one fresh.
+constexpr std::chrono::milliseconds kPublishEvery(40);
+}
+
 RunSession::RunSession(const ControlStore& program, const Setup& runSetup,
                        std::function<void(const Result&)> onFinished)
     : store(program), setup(runSetup), machine(std::make_unique<Machine>(store, setup.settings)),
-      finished(std::move(onFinished))
+      finished(std::move(onFinished)), snapshot(std::make_unique<MachineState>())
 {
     machine->SetMap(setup.map);
-    machine->EnableJournal(true);
+    machine->EnableJournal(true, kJournalSteps);
     LoadStart();
 }
 
@@ -43,6 +52,7 @@ void RunSession::Launch(std::function<Result()> work, bool replay)
     if (!replay)
         latest = machine->Cycles();
     stopRequest = false;
+    published = std::chrono::steady_clock::now();
     worker = std::thread([this, work = std::move(work)] {
         const Result result = work();
         // The window's thread takes the result; the thread is joined there.
@@ -62,14 +72,53 @@ void RunSession::Finished(const Result& result)
 void RunSession::Continue(bool passBreakpointHere)
 {
     Launch([this, passBreakpointHere] {
-        RunLimits limits;
-        limits.maxCycles = setup.maxCycles;
-        limits.stopRequest = &stopRequest;
-        limits.passBreakpointAtStart = passBreakpointHere;
         Result result;
-        result.stop = machine->Run(limits);
+        result.stop = RunInSlices(passBreakpointHere);
         return result;
     });
+}
+
+Stop RunSession::RunInSlices(bool passBreakpointAtStart)
+{
+    std::uint64_t left = setup.maxCycles;
+    RunLimits limits;
+    limits.stopRequest = &stopRequest;
+    limits.passBreakpointAtStart = passBreakpointAtStart;
+    for (;;) {
+        limits.maxCycles = std::min(left, kSlice);
+        const std::uint64_t start = machine->Cycles();
+        const Stop stop = machine->Run(limits);
+        left -= std::min(left, machine->Cycles() - start);
+        if (stop.kind != StopKind::cycleLimit || left == 0)
+            return stop;
+        // The slice carried out the microinstruction it started at: a
+        // breakpoint at the next slice's start is a stop.
+        limits.passBreakpointAtStart = false;
+        PublishNowAndThen();
+    }
+}
+
+void RunSession::PublishNowAndThen()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (now - published < kPublishEvery)
+        return;
+    published = now;
+    std::lock_guard<std::mutex> hold(snapshotLock);
+    *snapshot = machine->State();
+    snapshotCycles = machine->Cycles();
+    ++snapshotSerial;
+}
+
+bool RunSession::TakeSnapshot(std::uint64_t& serial, MachineState& state, std::uint64_t& cycles) const
+{
+    std::lock_guard<std::mutex> hold(snapshotLock);
+    if (snapshotSerial == serial)
+        return false;
+    serial = snapshotSerial;
+    state = *snapshot;
+    cycles = snapshotCycles;
+    return true;
 }
 
 RunSession::Result RunSession::StepUntil(const std::function<bool(const MachineState&)>& done)
@@ -78,10 +127,13 @@ RunSession::Result RunSession::StepUntil(const std::function<bool(const MachineS
     for (std::uint64_t count = 0;; ++count) {
         const std::uint16_t pc = machine->State().pc;
         // Looked at now and then, as the machine's own run loop does.
-        if ((count & 0xFFF) == 0 && stopRequest.load(std::memory_order_relaxed)) {
-            result.stop.kind = StopKind::interrupted;
-            result.stop.address = pc;
-            return result;
+        if ((count & 0xFFF) == 0) {
+            if (stopRequest.load(std::memory_order_relaxed)) {
+                result.stop.kind = StopKind::interrupted;
+                result.stop.address = pc;
+                return result;
+            }
+            PublishNowAndThen();
         }
         if (count >= setup.maxCycles) {
             result.stop.kind = StopKind::cycleLimit;
@@ -136,12 +188,8 @@ void RunSession::RunTo(unsigned address)
         // A breakpoint of the run's own, on top of the user's.
         const bool had = machine->HasBreakpoint(address);
         machine->SetBreakpoint(address, true);
-        RunLimits limits;
-        limits.maxCycles = setup.maxCycles;
-        limits.stopRequest = &stopRequest;
-        limits.passBreakpointAtStart = true;
         Result result;
-        result.stop = machine->Run(limits);
+        result.stop = RunInSlices(true);
         machine->SetBreakpoint(address, had);
         if (result.stop.kind == StopKind::breakpoint && result.stop.address == address)
             result.reached = true;

@@ -5,15 +5,20 @@
 // going back to the previous one.
 //
 // The window's thread owns the session. While a run goes on only the stop
-// request crosses threads; the machine is read again once the run has
-// stopped, when the finished function is called on the window's thread.
+// request and a copy of the machine's state cross threads: the worker
+// copies the state under a lock between groups of microinstructions, a few
+// times a second, for the views; the machine itself is read again once the
+// run has stopped, when the finished function is called on the window's
+// thread.
 #ifndef KESTREL_RUNSESSION_H
 #define KESTREL_RUNSESSION_H
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -28,6 +33,11 @@
 
 class RunSession : public wxEvtHandler {
 public:
+    // How far back a student can step: two million microinstructions, 40 MB.
+    // The library's own default (12.5 million, 250 MB) makes a long run
+    // spend more time mapping fresh pages for its history than running.
+    static constexpr std::size_t kJournalSteps = 2'000'000;
+
     struct Setup {
         MachineSettings settings;
         InstructionMap map;
@@ -59,6 +69,8 @@ public:
     const ControlStore& GetStore() const { return store; }
     const Setup& GetSetup() const { return setup; }
     std::uint64_t MaxCycles() const { return setup.maxCycles; }
+    // At any time: a run never changes them.
+    const MachineSettings& Settings() const { return setup.settings; }
 
     // The commands that go on a worker thread; each ends in finished.
     // A breakpoint at the address the machine stands on is passed, unless
@@ -72,6 +84,11 @@ public:
     void RunTo(unsigned address);
     // The pause: the run stops within a group of microinstructions.
     void Pause() { stopRequest = true; }
+
+    // The machine as a running command last left a copy of it: true, with
+    // the copy, when there is one newer than serial (0 at first), which it
+    // then advances.
+    bool TakeSnapshot(std::uint64_t& serial, MachineState& state, std::uint64_t& cycles) const;
 
     // One microinstruction, at once.
     Result Step();
@@ -102,6 +119,12 @@ private:
     void Launch(std::function<Result()> work, bool replay = false);
     // Step after step until done says so or the machine stops.
     Result StepUntil(const std::function<bool(const MachineState&)>& done);
+    // The machine's Run in slices, so that a copy can be left between them;
+    // the cycle limit and the breakpoints hold as for one run.
+    Stop RunInSlices(bool passBreakpointAtStart);
+    // On the worker thread: a copy of the machine for the views, when the
+    // last one is old enough.
+    void PublishNowAndThen();
     void Finished(const Result& result);
     void LoadStart();
 
@@ -113,6 +136,12 @@ private:
     std::atomic<bool> stopRequest{false};
     // The cycle counts the commands started from, oldest first.
     std::vector<std::uint64_t> starts;
+    // The copy for the views, and when the worker last made one.
+    mutable std::mutex snapshotLock;
+    std::unique_ptr<MachineState> snapshot;
+    std::uint64_t snapshotCycles = 0;
+    std::uint64_t snapshotSerial = 0;
+    std::chrono::steady_clock::time_point published;
     // The end of the history that lies ahead after going back.
     std::uint64_t latest = 0;
 };

@@ -59,6 +59,38 @@ tool bmp_assemble \
     -fill '#303030' -stroke '#101010' -draw "rectangle 3,3 12,12" \
     -fill '#50e050' -stroke none -draw "polygon 5,4 11,8 5,12"
 
+# The Run commands: green for going on, amber for holding, red for ending;
+# the steps are a blue arrow over or beside a dark microinstruction bar.
+tool bmp_run \
+    -fill '#30b040' -stroke '#106020' -draw "polygon 4,2 13,8 4,14"
+
+tool bmp_pause \
+    -fill '#e0a020' -stroke '#805000' -draw "rectangle 3,2 6,13" -draw "rectangle 9,2 12,13"
+
+tool bmp_stop \
+    -fill '#d03030' -stroke '#701010' -draw "rectangle 3,3 12,12"
+
+tool bmp_step \
+    -fill '#404040' -stroke none -draw "rectangle 2,12 13,14" \
+    -fill '#1a5aa8' -stroke '#1a5aa8' -draw "rectangle 7,1 8,6" -draw "polygon 3,6 12,6 7,11 8,11"
+
+tool bmp_step_over \
+    -fill '#404040' -stroke none -draw "rectangle 2,12 13,14" \
+    -fill none -stroke '#1a5aa8' -strokewidth 2 -draw "arc 2,2 12,14 180,360" \
+    -fill '#1a5aa8' -stroke '#1a5aa8' -strokewidth 1 -draw "polygon 9,7 15,7 12,11"
+
+tool bmp_step_out \
+    -fill '#404040' -stroke none -draw "rectangle 2,12 13,14" \
+    -fill '#1a5aa8' -stroke '#1a5aa8' -draw "rectangle 7,5 8,10" -draw "polygon 3,5 12,5 8,0 7,0"
+
+tool bmp_step_back \
+    -fill '#404040' -stroke none -draw "rectangle 12,2 14,13" \
+    -fill '#1a5aa8' -stroke '#1a5aa8' -draw "rectangle 6,7 10,8" -draw "polygon 6,3 6,12 1,8 1,7"
+
+tool bmp_breakpoint \
+    -fill '#dc1414' -stroke '#780000' -draw "circle 7,7 7,2" \
+    -fill '#f08080' -stroke none -draw "point 5,5" -draw "point 6,5" -draw "point 5,6"
+
 # The icon: a falcon's head in profile over a blue tile, in three small sizes.
 icon() {
     s=$1

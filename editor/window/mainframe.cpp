@@ -69,6 +69,9 @@ const int kMinHistoryPane = 60;
 const double kHistoryShare = 0.4;
 // The text keeps at least this share of the height at the first start.
 const double kMaxFittedLowerShare = 0.6;
+// The lower pane grows for the machine's registers and memory no further
+// than this: the text keeps some lines.
+const double kMaxMachineLowerShare = 0.65;
 }
 
 wxBEGIN_EVENT_TABLE(MainFrame, wxRebarFrame)
@@ -147,6 +150,7 @@ MainFrame::MainFrame(wxWindow* parent, HelpWindow& helpWindow, int interfaceLang
     // Not needed for the first paint, which must not wait for it.
     Bind(wxEVT_PAINT, &MainFrame::OnFirstPaint, this);
     runCommands->AttachTestList(testCaseList);
+    runCommands->SetShowPage([this](wxWindow* page) { ShowBesideErrorList(page); });
     diskWatch = std::make_unique<DiskChangeWatch>(*this, *editor, [this](const wxString& path) {
         const bool loaded = codec.Load(*editor, path);
         UpdateTitle();
@@ -224,8 +228,30 @@ void MainFrame::BuildMachineView()
     debugSplitter->SetSecondShare(kHistoryShare);
     debugSplitter->SplitAtShare(machineView, historyView, wxSPLIT_HORIZONTAL);
     debugSplitter->Hide();
+    debugSplitter->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        CallAfter([this] { FitHistory(); });
+    });
     runCommands->AttachView(machineView);
     runCommands->AttachHistory(historyView);
+}
+
+void MainFrame::FitHistory()
+{
+    // The history goes below the machine where the pane holds both; in a
+    // pane too low for that the machine shows alone, and the history comes
+    // back once the pane grows.
+    auto* split = static_cast<ShareSplitter*>(machineView->GetParent());
+    const wxSize size = split->GetClientSize();
+    if (!split->IsShown() || size.y <= 0)
+        return;
+    const bool room = size.y >= machineView->LeastHeight(size.x) + kMinHistoryPane + split->GetSashSize();
+    if (room && !split->IsSplit()) {
+        historyView->Show();
+        split->SplitAtShare(machineView, historyView, wxSPLIT_HORIZONTAL);
+    } else if (!room && split->IsSplit()) {
+        split->Unsplit(historyView);
+    }
 }
 
 MachineView* MainFrame::GetMachineView()
@@ -346,6 +372,17 @@ wxToolBar* MainFrame::CreateTools()
         {wxID_PASTE, "BMP_PASTE", _("Paste")},
         {wxID_SEPARATOR, nullptr, wxString()},
         {ID_ASSEMBLE, "BMP_ASSEMBLE", _("Assemble")},
+        {wxID_SEPARATOR, nullptr, wxString()},
+        {ID_RUN_CONTINUE, "BMP_RUN", _("Run / Continue (F5)")},
+        {ID_RUN_PAUSE, "BMP_PAUSE", _("Pause (F6)")},
+        {ID_RUN_STOP, "BMP_STOP", _("Stop (Shift+F5)")},
+        {wxID_SEPARATOR, nullptr, wxString()},
+        {ID_RUN_STEP, "BMP_STEP", _("Step (F11)")},
+        {ID_RUN_STEP_OVER, "BMP_STEP_OVER", _("Step Over (F8)")},
+        {ID_RUN_STEP_OUT, "BMP_STEP_OUT", _("Step Out (Shift+F11)")},
+        {ID_RUN_STEP_BACK, "BMP_STEP_BACK", _("Step Back (F7)")},
+        {wxID_SEPARATOR, nullptr, wxString()},
+        {ID_RUN_TOGGLE_BREAKPOINT, "BMP_BREAKPOINT", _("Toggle Breakpoint (F9)")},
     };
     wxToolBar* toolBar =
         new wxToolBar(rebar, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -363,9 +400,29 @@ wxToolBar* MainFrame::CreateTools()
         toolBar->AddTool(tool.id, tool.label, bitmap, tool.label);
     }
     toolBar->Realize();
+    TightenToolButtons(toolBar);
     // The band takes its child's size as its minimum.
     toolBar->SetSize(toolBar->GetBestSize());
     return toolBar;
+}
+
+void MainFrame::TightenToolButtons(wxToolBar* toolBar)
+{
+    // The theme pads each button to more than twice its picture's width:
+    // with the Run buttons the bar would not fit a window of 640 pixels.
+    GtkWidget* bar = GTK_IS_BIN(toolBar->GetHandle()) ? gtk_bin_get_child(GTK_BIN(toolBar->GetHandle())) : nullptr;
+    if (!bar || !GTK_IS_TOOLBAR(bar))
+        return;
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, "button { padding-left: 4px; padding-right: 4px; min-width: 0; }", -1, nullptr);
+    const int count = gtk_toolbar_get_n_items(GTK_TOOLBAR(bar));
+    for (int i = 0; i < count; ++i) {
+        GtkWidget* button = gtk_bin_get_child(GTK_BIN(gtk_toolbar_get_nth_item(GTK_TOOLBAR(bar), i)));
+        if (button && GTK_IS_BUTTON(button))
+            gtk_style_context_add_provider(gtk_widget_get_style_context(button), GTK_STYLE_PROVIDER(css),
+                                           GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    }
+    g_object_unref(css);
 }
 
 void MainFrame::CreateClientArea()
@@ -392,10 +449,9 @@ void MainFrame::CreateClientArea()
     bottomSplitter->SetShareLimits(PaneSizes::kMinPanelShare, PaneSizes::kMaxPanelShare);
     microPanel = new MicroinstructionPanel(bottomSplitter, ID_MICROINSTRUCTION_PANEL);
     // The machine's state comes beside the error list once a program runs.
-    errorSplitter = new wxSplitterWindow(bottomSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                         wxSP_LIVE_UPDATE, "errorSplitter");
+    errorSplitter = new ShareSplitter(bottomSplitter, wxID_ANY, "errorSplitter");
     errorSplitter->SetMinimumPaneSize(kMinPane);
-    errorSplitter->SetSashGravity(1.0);
+    errorSplitter->SetShareLimits(PaneSizes::kMinMachineShare, PaneSizes::kMaxMachineShare);
     errorList = new ErrorList(errorSplitter, ID_ERROR_LIST);
     testCaseList = new TestCaseList(errorSplitter, ID_TEST_CASE_LIST);
     testCaseList->Hide();
@@ -495,6 +551,8 @@ void MainFrame::SaveFramePosition(const wxString& group)
     paneSizes.lowerShare = mainSplitter->GetSecondShare();
     if (IsMicroinstructionShown())
         paneSizes.panelShare = bottomSplitter->GetSecondShare();
+    if (errorSplitter->IsSplit())
+        paneSizes.machineShare = errorSplitter->GetSecondShare();
     paneSizes.Write(*wxConfigBase::Get(), group);
 }
 
@@ -908,6 +966,57 @@ void MainFrame::ShowMicroinstructionPanel()
 {
     bottomSplitter->SetSecondShare(paneSizes.panelShare);
     bottomSplitter->SplitAtShare(errorSplitter, microPanel, wxSPLIT_VERTICAL);
+}
+
+void MainFrame::ShowBesideErrorList(wxWindow* page)
+{
+    // The machine view or the test cases beside the error list, one at a
+    // time in the same place: at the share the user last gave it, or at
+    // first at the width the machine view asks for; the user's sash stays
+    // where it is.
+    if (errorSplitter->GetWindow2() == page)
+        return;
+    if (wxWindow* shown = errorSplitter->GetWindow2()) {
+        errorSplitter->ReplaceWindow(shown, page);
+        shown->Hide();
+        page->Show();
+    } else {
+        double share = paneSizes.machineShare;
+        if (share <= 0) {
+            // While debugging the error list matters less: it keeps its least.
+            const int shared = errorSplitter->GetClientSize().x - errorSplitter->GetSashSize();
+            const int room = shared - errorSplitter->GetMinimumPaneSize();
+            const int wanted = (machineView ? machineView : page)->GetBestSize().x;
+            const int width = std::max(errorSplitter->GetMinimumPaneSize(), std::min(wanted, room));
+            share = shared > 0 ? static_cast<double>(width) / shared : PaneSizes::kMaxMachineShare;
+        }
+        errorSplitter->SetSecondShare(share);
+        errorSplitter->SplitAtShare(errorList, page, wxSPLIT_VERTICAL);
+        paneSizes.machineShare = errorSplitter->GetSecondShare();
+    }
+    if (!machineView || (page != machineView && page != machineView->GetParent()))
+        return;
+    // A lower pane too low for the registers, the memory and the history's
+    // least grows, as far as the text keeps most of its room; the history
+    // gives the machine what it needs of their height.
+    const int width = errorSplitter->GetClientSize().x - errorSplitter->GetSashPosition() - errorSplitter->GetSashSize();
+    const int shared = mainSplitter->GetClientSize().y - mainSplitter->GetSashSize();
+    ShareSplitter* debugSplitter = page == machineView ? nullptr : static_cast<ShareSplitter*>(page);
+    const int below = debugSplitter ? kMinHistoryPane + debugSplitter->GetSashSize() : 0;
+    const int need = machineView->LeastHeight(width);
+    int lower = bottomSplitter->GetSize().y;
+    if (shared > 0 && lower < need + below) {
+        fitLowerPane = false;
+        mainSplitter->SetSecondShare(std::min(kMaxMachineLowerShare, static_cast<double>(need + below) / shared));
+        lower = static_cast<int>(shared * mainSplitter->GetSecondShare());
+    }
+    // Where even that leaves the machine short, the history keeps no more
+    // than its least.
+    const int room = lower - (debugSplitter ? debugSplitter->GetSashSize() : 0);
+    if (debugSplitter && room > 0 && room * (1 - kHistoryShare) < need)
+        debugSplitter->SetSecondShare(std::max(static_cast<double>(kMinHistoryPane), static_cast<double>(room - need)) / room);
+    if (debugSplitter)
+        CallAfter([this] { FitHistory(); });
 }
 
 double MainFrame::FittedLowerShare() const

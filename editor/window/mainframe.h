@@ -129,6 +129,7 @@ private:
     // A command given before the machine view exists finds it made.
     bool TryBefore(wxEvent& event) override;
     wxToolBar* CreateTools();
+    static void TightenToolButtons(wxToolBar* toolBar);
     void CreateClientArea();
     void BuildLanguageMenu(wxMenu* menu);
     // Fills a menu whose entries are found only when it opens.
@@ -153,6 +154,11 @@ private:
     // microinstruction panel, without taking most of the text's.
     double FittedLowerShare() const;
     void ShowMicroinstructionPanel();
+    // The machine view or the test cases beside the error list, at their
+    // kept share.
+    void ShowBesideErrorList(wxWindow* page);
+    // The history below the machine's values only where both fit.
+    void FitHistory();
 
     void OnOpen(wxCommandEvent& event);
     void OnNew(wxCommandEvent& event);
@@ -201,7 +207,7 @@ private:
     // Decodes the microinstruction under the caret, from the latest check.
     MicroinstructionPanel* microPanel = nullptr;
     // The error list, and beside it the machine's state while a program runs.
-    wxSplitterWindow* errorSplitter = nullptr;
+    ShareSplitter* errorSplitter = nullptr;
     MachineView* machineView = nullptr;
     // The history of the run, in a split of its own beside the machine.
     HistoryView* historyView = nullptr;

@@ -14,6 +14,8 @@ void PaneSizes::Read(wxConfigBase& config, const wxString& group)
         lowerShare = ShareSplitter::Clamp(share);
     if (config.Read("PanelShare", &share))
         panelShare = std::min(kMaxPanelShare, std::max(kMinPanelShare, ShareSplitter::Clamp(share)));
+    if (config.Read("MachineShare", &share))
+        machineShare = std::min(kMaxMachineShare, std::max(kMinMachineShare, ShareSplitter::Clamp(share)));
     config.SetPath("..");
 }
 
@@ -23,5 +25,7 @@ void PaneSizes::Write(wxConfigBase& config, const wxString& group) const
     if (lowerShare > 0)
         config.Write("LowerPaneShare", lowerShare);
     config.Write("PanelShare", panelShare);
+    if (machineShare > 0)
+        config.Write("MachineShare", machineShare);
     config.SetPath("..");
 }

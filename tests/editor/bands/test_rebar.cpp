@@ -155,8 +155,8 @@ TEST_F(MainFrameBandsTest, ToolBandDraggedBesideTheMenuBandMovesTheEditorUp)
 TEST_F(MainFrameBandsTest, ToolBandMovedWithinItsRowResizesTheMenuBand)
 {
     // Wide enough for both bands in one row with room to spare.
-    frame->SetSize(0, 0, 1200, 600);
-    ASSERT_TRUE(WaitFor([&] { return rebar->GetClientSize().x > 1100; }));
+    frame->SetSize(0, 0, 1280, 600);
+    ASSERT_TRUE(WaitFor([&] { return rebar->GetClientSize().x > 1180; }));
     PumpEvents(300);
     const wxRect menuBand = rebar->GetBandRect(ID_MENU_BAND);
     const int y = menuBand.y + menuBand.height / 2;
@@ -169,19 +169,24 @@ TEST_F(MainFrameBandsTest, ToolBandMovedWithinItsRowResizesTheMenuBand)
     // The pointer holds the gripper at its centre, half a gripper right of the band's edge.
     const int grip = rebar->GetGripperRect(ID_TOOL_BAND).width / 2;
 
+    // What the row has beyond the tools' own width, for moves within it.
+    wxWindow* toolbar = frame->FindWindow("toolbar");
+    ASSERT_NE(toolbar, nullptr);
+    const int spare = tools.width - toolbar->GetBestSize().x - 2 * grip;
+    ASSERT_GT(spare, 30);
+    const int far = spare * 2 / 3, near = spare / 3;
+
     // Moved right, the tool band makes the menu band wider and still ends the row.
-    DragToolBand(wxPoint(tools.x + 100 + grip, y));
-    EXPECT_TRUE(WaitFor([&] { return rebar->GetBandRect(ID_MENU_BAND).width == start + 100; }));
-    EXPECT_EQ(rebar->GetBandRect(ID_TOOL_BAND).x, start + 100);
+    DragToolBand(wxPoint(tools.x + far + grip, y));
+    EXPECT_TRUE(WaitFor([&] { return rebar->GetBandRect(ID_MENU_BAND).width == start + far; }));
+    EXPECT_EQ(rebar->GetBandRect(ID_TOOL_BAND).x, start + far);
     EXPECT_EQ(rebar->GetBandRect(ID_TOOL_BAND).GetRight() + 1, rebar->GetClientSize().x);
 
     // Moved back a little, the menu band narrows again.
-    DragToolBand(wxPoint(tools.x + 30 + grip, y));
-    EXPECT_TRUE(WaitFor([&] { return rebar->GetBandRect(ID_MENU_BAND).width == start + 30; }));
+    DragToolBand(wxPoint(tools.x + near + grip, y));
+    EXPECT_TRUE(WaitFor([&] { return rebar->GetBandRect(ID_MENU_BAND).width == start + near; }));
 
     // Far past the end of the row, the tool band keeps room for its tools.
-    wxWindow* toolbar = frame->FindWindow("toolbar");
-    ASSERT_NE(toolbar, nullptr);
     DragToolBand(wxPoint(rebar->GetClientSize().x + 40, y));
     PumpEvents(100);
     const wxRect squeezed = rebar->GetBandRect(ID_TOOL_BAND);

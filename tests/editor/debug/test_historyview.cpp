@@ -277,14 +277,14 @@ TEST_F(HistoryViewTest, ARunLongerThanTheJournalListsOnlyWhatItLeadsBackTo)
 {
     // r1 counts the cycles, so that every row can be told from its number.
     SetText("program p\nr2 = 1;\nagain: r1 = r1 + r2, jump(again)\nend\n");
-    const std::uint64_t cycles = Machine::kDefaultJournalSteps + 500'000;
+    const std::uint64_t cycles = RunSession::kJournalSteps + 500'000;
     run().SetCycleLimit(cycles);
     Key(WXK_F5);
     ASSERT_TRUE(WaitFor([&] { return AtCycle(cycles); }, 30000)) << Status() << " " << (machine() ? machine()->Cycles() : 0);
     PumpEvents();
 
-    const std::uint64_t earliest = cycles - Machine::kDefaultJournalSteps;
-    ASSERT_EQ(history()->GetItemCount(), static_cast<long>(Machine::kDefaultJournalSteps) + 1);
+    const std::uint64_t earliest = cycles - RunSession::kJournalSteps;
+    ASSERT_EQ(history()->GetItemCount(), static_cast<long>(RunSession::kJournalSteps) + 1);
     EXPECT_EQ(history()->GetItemText(0, HistoryView::COL_CYCLE), wxString::Format("%llu", (unsigned long long)earliest));
     EXPECT_EQ(history()->GetItemText(0, HistoryView::COL_CHANGES), "Older cycles are no longer kept");
     for (std::uint64_t cycle : {earliest + 1, earliest + 64, earliest + 65, cycles / 2, cycles - 1, cycles}) {
@@ -300,7 +300,7 @@ TEST_F(HistoryViewTest, ARunLongerThanTheJournalListsOnlyWhatItLeadsBackTo)
     Choose(earliest);
     ASSERT_TRUE(WaitFor([&] { return AtCycle(earliest); }, 10000));
     EXPECT_EQ(machine()->State().registers[1], (earliest - 1) & 0xFFFF);
-    EXPECT_EQ(history()->GetItemCount(), static_cast<long>(Machine::kDefaultJournalSteps) + 1);
+    EXPECT_EQ(history()->GetItemCount(), static_cast<long>(RunSession::kJournalSteps) + 1);
     Choose(cycles - 3);
     ASSERT_TRUE(WaitFor([&] { return AtCycle(cycles - 3); }, 10000));
     EXPECT_EQ(machine()->State().registers[1], (cycles - 4) & 0xFFFF);

@@ -3,8 +3,13 @@
 // run then starts from.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include <wx/display.h>
 #include <wx/grid.h>
+#include <wx/checkbox.h>
 #include <wx/splitter.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
@@ -15,6 +20,7 @@
 #include "debug/memoryview.h"
 #include "debug/runcommands.h"
 #include "guitest.h"
+#include "spanishlocale.h"
 #include "window/mainframe.h"
 #include "editing/stc.h"
 
@@ -222,10 +228,110 @@ TEST_F(MachineViewTest, MemoryShowsTheWordsMarksMarAndTheChangesAndTakesAWordTyp
     PumpEvents();
     keys.Text("ffd3");
     keys.Char(WXK_RETURN);
-    ASSERT_TRUE(WaitFor([&] { return grid->GetGridCursorRow() == 0xFFD3 / 8; }));
-    EXPECT_EQ(grid->GetGridCursorCol(), 3);
-    EXPECT_TRUE(WaitFor([&] { return grid->IsVisible(0xFFD3 / 8, 3, false); }))
+    // As many words a row as the pane shows whole.
+    const int columns = memory->Columns();
+    EXPECT_EQ(grid->GetNumberCols(), columns);
+    EXPECT_EQ(grid->GetNumberRows(), 0x10000 / columns);
+    ASSERT_TRUE(WaitFor([&] { return grid->GetGridCursorRow() == 0xFFD3 / columns; }));
+    EXPECT_EQ(grid->GetGridCursorCol(), 0xFFD3 % columns);
+    EXPECT_EQ(grid->GetRowLabelValue(0xFFD3 / columns), wxString::Format("%04X", 0xFFD3 / columns * columns));
+    EXPECT_TRUE(WaitFor([&] { return grid->IsVisible(0xFFD3 / columns, 0xFFD3 % columns, false); }))
         << "first row shown " << grid->GetFirstFullyVisibleRow() << ", grid " << grid->GetSize().x << "x" << grid->GetSize().y;
+}
+
+// At the default size and at 640x480, in both languages, the machine's
+// pane shows its every part whole once a step brings it in: the cycles,
+// the box, the registers' values, the address field and some words of the
+// memory, each text within its control and each control within the pane.
+TEST_F(MachineViewTest, EveryPartIsWholeAtTheDefaultSizeAndAt640x480InBothLanguages)
+{
+    CloseMainFrame(frame);
+    frame = nullptr;
+    for (const bool spanish : {false, true}) {
+        std::unique_ptr<SpanishLocale> locale;
+        if (spanish) {
+            locale = std::make_unique<SpanishLocale>();
+            ASSERT_TRUE(locale->loaded);
+        }
+        for (const bool small : {false, true}) {
+            SCOPED_TRACE(std::string(spanish ? "Spanish" : "English") + (small ? " at 640x480" : " at the default size"));
+            ResetConfig();
+            frame = OpenMainFrame();
+            frame->SetAssemblerProgram(TARNIC_PATH);
+            if (small) {
+                const wxRect area = wxDisplay().GetClientArea();
+                frame->SetSize(wxRect(area.x + 20, area.y + 20, 640, 480));
+                ASSERT_TRUE(WaitFor([&] { return frame->GetSize() == wxSize(640, 480); }, 5000));
+                PumpEvents(200);
+            }
+            frame->GetEditor()->SetFocus();
+            frame->GetEditor()->SetText("program p\nr1 = 7;\ncall(sub);\nhalt;\nsub: ret\nend\n");
+            Key(WXK_F11);
+            ASSERT_TRUE(WaitFor([&] { return AtCycle(1); }, 5000));
+            Key(WXK_F11);
+            ASSERT_TRUE(WaitFor([&] { return AtCycle(2); }, 5000));
+            PumpEvents(300);
+
+            const wxRect pane = view()->GetScreenRect();
+            const wxRect shown = pane.Intersect(frame->GetErrorList()->GetParent()->GetScreenRect());
+            EXPECT_EQ(shown, pane) << "the pane itself is whole";
+            EXPECT_GE(frame->GetErrorList()->GetSize().x, 100) << "the error list keeps some room";
+            auto whole = [&](wxWindow* part, const wxString& text) {
+                ASSERT_TRUE(part->IsShownOnScreen()) << text;
+                const wxRect rect = part->GetScreenRect();
+                EXPECT_TRUE(pane.Contains(rect)) << text << ": " << rect.x << "," << rect.y << " "
+                                                 << rect.width << "x" << rect.height << " outside the pane";
+                if (!text.empty()) {
+                    EXPECT_LE(part->GetTextExtent(text).x, rect.width) << text << " cut";
+                }
+            };
+            for (wxWindow* child : view()->GetChildren()) {
+                if (wxStaticText* label = wxDynamicCast(child, wxStaticText))
+                    whole(label, label->GetLabel());
+                else if (wxCheckBox* box = wxDynamicCast(child, wxCheckBox))
+                    whole(box, wxStripMenuCodes(box->GetLabel()));
+            }
+            MemoryView* memory = view()->GetMemoryView();
+            for (wxWindow* child : memory->GetChildren())
+                if (wxStaticText* label = wxDynamicCast(child, wxStaticText))
+                    whole(label, wxStripMenuCodes(label->GetLabel()));
+            whole(memory->GetAddressField(), "0000");
+            EXPECT_GE(memory->GetAddressField()->GetSize().x, memory->GetAddressField()->GetTextExtent("0000").x + 8);
+
+            // The grids: the registers' values and at least one row of words
+            // with their addresses in sight, and every label and value whole.
+            wxGrid* registers = view()->GetGrid();
+            wxGrid* words = memory->GetGrid();
+            for (wxGrid* grid : {registers, words}) {
+                whole(grid, wxString());
+                const wxSize area = grid->GetGridWindow()->GetClientSize();
+                EXPECT_GE(area.y, grid->GetDefaultRowSize()) << "a whole row in sight";
+                const int columns = grid->GetNumberCols();
+                EXPECT_LE(grid->CellToRect(0, columns - 1).GetRight(), area.x) << "every column in sight";
+                for (int col = 0; col < columns; ++col)
+                    EXPECT_LE(grid->GetTextExtent(grid->GetColLabelValue(col)).x, grid->GetColSize(col))
+                        << grid->GetColLabelValue(col);
+                for (int row = 0; row < grid->GetNumberRows() && row < 100; ++row) {
+                    EXPECT_LE(grid->GetTextExtent(grid->GetRowLabelValue(row)).x + 4, grid->GetRowLabelSize())
+                        << grid->GetRowLabelValue(row);
+                    for (int col = 0; col < columns; ++col)
+                        EXPECT_LE(grid->GetTextExtent(grid->GetCellValue(row, col)).x + 4, grid->GetColSize(col))
+                            << grid->GetCellValue(row, col);
+                }
+            }
+            EXPECT_EQ(registers->GetRowLabelValue(MachineView::ROW_COUNTER), spanish ? "contador" : "counter");
+            EXPECT_EQ(words->GetNumberCols(), memory->Columns());
+            // The tool bar with the Run buttons fits the window too.
+            wxWindow* tools = wxWindow::FindWindowByName("toolbar", frame);
+            ASSERT_TRUE(tools);
+            EXPECT_LE(tools->GetBestSize().x, frame->GetClientSize().x);
+            EXPECT_LE(tools->GetScreenRect().GetRight(), frame->GetScreenRect().GetRight());
+            CloseMainFrame(frame);
+            frame = nullptr;
+        }
+    }
+    ResetConfig();
+    frame = OpenMainFrame();
 }
 
 TEST(MachineViewBeforePaint, AStepGivenBeforeTheWindowIsFirstPaintedShowsTheMachine)

@@ -9,13 +9,18 @@
 #include <set>
 #include <sstream>
 
+#include <gtk/gtk.h>
+
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
+#include <wx/stattext.h>
+#include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
 #include "assemble/errorlist.h"
 #include "check/microinstructionpanel.h"
+#include "debug/machineview.h"
 #include "debug/runcommands.h"
 #include "guitest.h"
 #include "spanishlocale.h"
@@ -152,6 +157,42 @@ protected:
         PumpEvents();
     }
 
+    wxToolBar* Tools() const { return wxDynamicCast(wxWindow::FindWindowByName("toolbar", frame), wxToolBar); }
+
+    // Clicks the tool with the mouse, at the middle of its button as the
+    // toolkit placed it.
+    void ClickTool(int id)
+    {
+        wxToolBar* tools = Tools();
+        // The toolkit's bar sits in an event box of the window's.
+        GtkWidget* bar = gtk_bin_get_child(GTK_BIN(tools->GetHandle()));
+        ASSERT_TRUE(GTK_IS_TOOLBAR(bar));
+        GtkToolItem* item = gtk_toolbar_get_nth_item(GTK_TOOLBAR(bar), tools->GetToolPos(id));
+        ASSERT_TRUE(item) << "tool " << id << " not on the bar";
+        GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(item));
+        int x = 0, y = 0, left = 0, upper = 0;
+        ASSERT_TRUE(gtk_widget_translate_coordinates(GTK_WIDGET(item), top, 0, 0, &x, &y));
+        gdk_window_get_origin(gtk_widget_get_window(top), &left, &upper);
+        GtkAllocation size;
+        gtk_widget_get_allocation(GTK_WIDGET(item), &size);
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(left + x + size.width / 2, upper + y + size.height / 2);
+        PumpEvents(20);
+        mouse.MouseClick();
+        PumpEvents(20);
+    }
+
+    // The tools as the bar shows them now, after the window's update pass.
+    bool ToolsEnabledAre(const std::vector<std::pair<int, bool>>& expected)
+    {
+        return WaitFor([&] {
+            for (const auto& [id, enabled] : expected)
+                if (Tools()->GetToolEnabled(id) != enabled)
+                    return false;
+            return true;
+        });
+    }
+
     MainFrame* frame = nullptr;
 };
 
@@ -263,7 +304,7 @@ TEST_F(RunCommandsTest, ARunThatNeverHaltsIsPausedStoppedAndEndsAtTheCycleLimit)
     run().SetCycleLimit(1'000'000'000'000ull);
     Key(WXK_F5);
     ASSERT_TRUE(WaitFor([&] { return run().IsRunning(); }, 5000));
-    EXPECT_EQ(Status(), "Running...");
+    EXPECT_TRUE(Status().StartsWith("Running...")) << Status();
     // The window answers while it runs: the text takes a key.
     wxUIActionSimulator().Char(WXK_END);
     PumpEvents(20);
@@ -496,4 +537,100 @@ TEST_F(RunCommandsTest, SavedMachineStateIsTheObjectVessaRunPrintsForTheSameRun)
         EXPECT_EQ(ReadBytes(path), expected) << options;
     }
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+}
+
+TEST_F(RunCommandsTest, TheToolBarsRunButtonsAreEnabledAsTheMenuSaysAndActWhenClicked)
+{
+    SetText("program p\nr2 = 1;\nagain: r1 = r1 + r2, jump(again)\nend\n");
+    ASSERT_TRUE(ToolsEnabledAre({{ID_RUN_CONTINUE, true}, {ID_RUN_PAUSE, false}, {ID_RUN_STOP, false},
+                                 {ID_RUN_STEP, true}, {ID_RUN_STEP_OVER, true}, {ID_RUN_STEP_OUT, false},
+                                 {ID_RUN_STEP_BACK, false}, {ID_RUN_TOGGLE_BREAKPOINT, true}}));
+    ClickTool(ID_RUN_STEP);
+    ASSERT_TRUE(WaitFor([&] { return AtCycle(1); }, 5000));
+    EXPECT_TRUE(ToolsEnabledAre({{ID_RUN_STOP, true}, {ID_RUN_STEP_BACK, true}, {ID_RUN_PAUSE, false}}));
+    ClickTool(ID_RUN_STEP_BACK);
+    ASSERT_TRUE(WaitFor([&] { return AtCycle(0); }));
+    EXPECT_TRUE(ToolsEnabledAre({{ID_RUN_STEP_BACK, false}}));
+
+    // The breakpoint tool marks the caret's line, and takes the mark away.
+    editor()->GotoLine(2);
+    ClickTool(ID_RUN_TOGGLE_BREAKPOINT);
+    EXPECT_EQ(run().BreakpointLines(), std::vector<int>{2});
+    ClickTool(ID_RUN_TOGGLE_BREAKPOINT);
+    EXPECT_TRUE(run().BreakpointLines().empty());
+
+    run().SetCycleLimit(1'000'000'000'000ull);
+    editor()->AppendText(" ");
+    ClickTool(ID_RUN_CONTINUE);
+    ASSERT_TRUE(WaitFor([&] { return run().IsRunning(); }, 5000));
+    EXPECT_TRUE(ToolsEnabledAre({{ID_RUN_CONTINUE, false}, {ID_RUN_PAUSE, true}, {ID_RUN_STOP, true},
+                                 {ID_RUN_STEP, false}, {ID_RUN_STEP_BACK, false}}));
+    ClickTool(ID_RUN_PAUSE);
+    ASSERT_TRUE(WaitFor([&] { return machine() != nullptr; }));
+    EXPECT_TRUE(Status().StartsWith("Paused before 0001")) << Status();
+    EXPECT_TRUE(ToolsEnabledAre({{ID_RUN_CONTINUE, true}, {ID_RUN_PAUSE, false}, {ID_RUN_STEP_BACK, true}}));
+    ClickTool(ID_RUN_STOP);
+    ASSERT_TRUE(WaitFor([&] { return AtCycle(0); }));
+}
+
+TEST_F(RunCommandsTest, TheTipsOfTheRunButtonsAreTranslated)
+{
+    const std::vector<std::pair<int, wxString>> english = {
+        {ID_RUN_CONTINUE, "Run / Continue (F5)"}, {ID_RUN_PAUSE, "Pause (F6)"},
+        {ID_RUN_STOP, "Stop (Shift+F5)"},         {ID_RUN_STEP, "Step (F11)"},
+        {ID_RUN_STEP_OVER, "Step Over (F8)"},     {ID_RUN_STEP_OUT, "Step Out (Shift+F11)"},
+        {ID_RUN_STEP_BACK, "Step Back (F7)"},     {ID_RUN_TOGGLE_BREAKPOINT, "Toggle Breakpoint (F9)"}};
+    for (const auto& [id, text] : english)
+        EXPECT_EQ(Tools()->GetToolShortHelp(id), text);
+    CloseMainFrame(frame);
+    SpanishLocale spanish;
+    ASSERT_TRUE(spanish.loaded);
+    frame = OpenMainFrame();
+    for (const auto& [id, text] : english) {
+        const wxString tip = Tools()->GetToolShortHelp(id);
+        EXPECT_FALSE(tip.empty());
+        EXPECT_NE(tip, text) << "not translated";
+        // The key stays as the menu shows it.
+        EXPECT_EQ(tip.AfterLast('('), text.AfterLast('(')) << tip;
+    }
+    CloseMainFrame(frame);
+    frame = OpenMainFrame();
+}
+
+TEST_F(RunCommandsTest, WhileARunGoesOnTheViewsFollowAFewTimesASecondWithACoherentCopy)
+{
+    SetText("program p\nr2 = 1;\nagain: r1 = r1 + r2, jump(again)\nend\n");
+    run().SetCycleLimit(1'000'000'000'000ull);
+    Key(WXK_F5);
+    ASSERT_TRUE(WaitFor([&] { return run().IsRunning(); }, 5000));
+    MachineView* view = frame->GetMachineView();
+    wxStaticText* cycles = nullptr;
+    for (wxWindow* child : view->GetChildren())
+        if (wxStaticText* text = wxDynamicCast(child, wxStaticText))
+            cycles = text;
+    ASSERT_TRUE(cycles);
+
+    // Watched for two seconds: each new picture of the run is counted.
+    std::set<wxString> shown;
+    wxStopWatch clock;
+    while (clock.Time() < 2000) {
+        PumpEvents(5);
+        const wxString label = cycles->GetLabel();
+        if (!label.StartsWith("Cycles: ") || !shown.insert(label).second)
+            continue;
+        unsigned long long count = 0;
+        ASSERT_TRUE(label.Mid(8).ToULongLong(&count)) << label;
+        // The copy is one state: r1 counts every cycle after the first.
+        EXPECT_EQ(view->ValueText(1), MachineView::WordText(static_cast<unsigned>(count - 1) & 0xFFFF, false))
+            << "at cycle " << count;
+        EXPECT_TRUE(Status().StartsWith("Running... cycle ")) << Status();
+    }
+    EXPECT_TRUE(run().IsRunning());
+    EXPECT_GE(shown.size(), 10u) << "the views follow the run";
+    EXPECT_LE(shown.size(), 41u) << "at most 20 times a second";
+    Key(WXK_F6);
+    ASSERT_TRUE(WaitFor([&] { return machine() != nullptr; }));
+    EXPECT_EQ(cycles->GetLabel(), wxString::Format("Cycles: %llu", static_cast<unsigned long long>(machine()->Cycles())))
+        << "fully shown once stopped";
+    EXPECT_EQ(view->ValueText(1), MachineView::WordText(machine()->State().registers[1], false));
 }

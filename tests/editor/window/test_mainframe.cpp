@@ -40,6 +40,8 @@
 #include "assemble/errorlist.h"
 #include "window/mainframe.h"
 #include "check/microinstructionpanel.h"
+#include "debug/machineview.h"
+#include "debug/runcommands.h"
 #include "bands/rebar.h"
 #include "window/framegeometry.h"
 #include "window/panesizes.h"
@@ -233,14 +235,16 @@ TEST_F(MainFrameTest, FirstStartShowsAnUntitledDocumentBelowTwoBandRows)
     EXPECT_EQ(frame->GetStatusBar()->GetId(), ID_STATUS_BAR);
 }
 
-TEST_F(MainFrameTest, ToolBarHasTheNineCommandsWithTransparentImages)
+TEST_F(MainFrameTest, ToolBarHasTheFileEditAndRunCommandsWithTransparentImages)
 {
     frame = OpenMainFrame();
     wxToolBar* tools = wxDynamicCast(wxWindow::FindWindowByName("toolbar", frame), wxToolBar);
     ASSERT_TRUE(tools);
     const int ids[] = {wxID_NEW,   wxID_OPEN, wxID_SAVE,  wxID_SEPARATOR, wxID_UNDO,
                        wxID_REDO,  wxID_SEPARATOR, wxID_CUT, wxID_COPY,  wxID_PASTE,
-                       wxID_SEPARATOR, ID_ASSEMBLE};
+                       wxID_SEPARATOR, ID_ASSEMBLE, wxID_SEPARATOR, ID_RUN_CONTINUE, ID_RUN_PAUSE,
+                       ID_RUN_STOP, wxID_SEPARATOR, ID_RUN_STEP, ID_RUN_STEP_OVER, ID_RUN_STEP_OUT,
+                       ID_RUN_STEP_BACK, wxID_SEPARATOR, ID_RUN_TOGGLE_BREAKPOINT};
     ASSERT_EQ(tools->GetToolsCount(), WXSIZEOF(ids));
     for (size_t i = 0; i < WXSIZEOF(ids); ++i) {
         const wxToolBarToolBase* tool = tools->GetToolByPos(static_cast<int>(i));
@@ -830,4 +834,54 @@ TEST_F(MainWindowLayout, StatusFieldsHoldTheirLongestTextsInEnglishAndInSpanish)
             }
         }
     });
+}
+
+// The machine view's width beside the error list is a share like the
+// others: dragged, kept at the close, and found again at the next start;
+// at every start it is held to what leaves the error list some room.
+TEST_F(MainWindowLayout, MachineViewKeepsItsShareBetweenStarts)
+{
+    Open();
+    auto step = [&] {
+        frame->GetEditor()->SetFocus();
+        frame->GetEditor()->SetText("program p\nr1 = 7;\nhalt\nend\n");
+        sim.Char(WXK_F11);
+        ASSERT_TRUE(WaitFor([&] { return frame->GetMachineView()->IsShownOnScreen(); }, 5000));
+        PumpEvents(200);
+    };
+    // The machine view shares its pane with the history below it.
+    auto pane = [&] { return frame->GetMachineView()->GetParent(); };
+    auto machineShare = [&] {
+        wxSplitterWindow* beside = static_cast<wxSplitterWindow*>(pane()->GetParent());
+        return double(pane()->GetSize().x) / (beside->GetClientSize().x - beside->GetSashSize());
+    };
+    step();
+    const double fitted = machineShare();
+    wxSplitterWindow* beside = static_cast<wxSplitterWindow*>(pane()->GetParent());
+    DragSash(beside, wxPoint(40, 0));
+    const double dragged = machineShare();
+    EXPECT_LT(dragged, fitted - 0.03);
+    frame->GetEditor()->SetSavePoint();
+    CloseByUser();
+    EXPECT_TRUE(Near(wxConfigBase::Get()->ReadDouble("MainFrame/MachineShare", -1), dragged, 0.01));
+
+    Open();
+    step();
+    EXPECT_TRUE(Near(machineShare(), dragged, 0.01)) << machineShare();
+    CloseMainFrame(frame);
+    frame = nullptr;
+
+    // Stored values out of bounds come back within them.
+    for (const auto& [stored, restored] : std::vector<std::pair<double, double>>{
+             {5.0, PaneSizes::kMaxMachineShare}, {-2.0, PaneSizes::kMinMachineShare},
+             {0.01, PaneSizes::kMinMachineShare}, {0.5, 0.5}}) {
+        wxConfigBase::Get()->Write("MainFrame/MachineShare", stored);
+        PaneSizes sizes;
+        sizes.Read(*wxConfigBase::Get(), "MainFrame");
+        EXPECT_DOUBLE_EQ(sizes.machineShare, restored) << stored;
+    }
+    wxConfigBase::Get()->Write("MainFrame/MachineShare", wxString("wide"));
+    PaneSizes sizes;
+    sizes.Read(*wxConfigBase::Get(), "MainFrame");
+    EXPECT_LT(sizes.machineShare, 0) << "not a number: the view takes the width it asks for";
 }
