@@ -99,6 +99,9 @@ private:
     void OnPointerTimer(wxTimerEvent& event);
 
     void OnPaint(wxPaintEvent& event);
+    // Every title's rectangle, measured with dc (which has the font): one
+    // device context for all, as each one reads the theme's style anew.
+    std::vector<wxRect> ButtonRects(wxDC& dc) const;
     void OnEraseBackground(wxEraseEvent& event);
     void OnKillFocus(wxFocusEvent& event);
     void OnKeyDown(wxKeyEvent& event);

@@ -24,6 +24,7 @@
 #include "window/about.h"
 #include "assemble/assemblerrunner.h"
 #include "files/filedroptarget.h"
+#include "editing/cachedlook.h"
 #include "editing/findreplace.h"
 #include "runtime/fontwarmup.h"
 #include "window/framegeometry.h"
@@ -758,6 +759,14 @@ void MainFrame::OnUpdateUI(wxUpdateUIEvent& event)
     case ID_ADDRESSES: event.Check(checking->AreAddressesShown()); break;
     default: break;
     }
+}
+
+wxStatusBar* MainFrame::OnCreateStatusBar(int number, long style, wxWindowID id,
+                                          const wxString& name)
+{
+    wxStatusBar* bar = new CachedLook<wxStatusBar>(this, id, style, name);
+    bar->SetFieldsCount(number);
+    return bar;
 }
 
 void MainFrame::SizeStatusFields()

@@ -135,6 +135,10 @@ private:
     bool OpenDocument(const wxString& path);
     bool WriteDocument();
     static wxString FileWildcard();
+    // A bar that reads its font and colours once: it measures its texts
+    // on every change of the caret and paints them after.
+    wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id,
+                                   const wxString& name) override;
     void UpdateStatusField(int field, const wxString& text);
     void SizeStatusFields();
     // Gives the note in field 0 the room it needs from the other fields,
