@@ -607,6 +607,11 @@ void wxMenuToolbar::ReadSystemSettings()
     keyboardCuesAlways = !autoMnemonics;
     // Underlines show only while the keyboard is used, unless always wanted.
     underlinesShown = keyboardCuesAlways;
+    textColour = wxSystemSettings::GetColour(wxSYS_COLOUR_MENUTEXT);
+    inactiveTextColour = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+    litFillColour = wxSystemSettings::GetColour(wxSYS_COLOUR_MENUHILIGHT);
+    litBorderColour = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    litTextColour = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
     // GTK menus are always flat.
     Refresh();
 }
@@ -623,26 +628,17 @@ void wxMenuToolbar::OnPaint(wxPaintEvent&)
     dc.Clear();
     dc.SetFont(GetFont());
     dc.SetBackgroundMode(wxTRANSPARENT);
-    // The system's colours, asked once for the whole band.
-    const wxColour text = wxSystemSettings::GetColour(frameActive ? wxSYS_COLOUR_MENUTEXT
-                                                                  : wxSYS_COLOUR_GRAYTEXT);
-    const bool anyLit = frameActive && (hotItem >= 0 || pressedItem >= 0);
-    wxColour litFill, litBorder, litText;
-    if (anyLit) {
-        litFill = wxSystemSettings::GetColour(wxSYS_COLOUR_MENUHILIGHT);
-        litBorder = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
-        litText = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
-    }
+    const wxColour& text = frameActive ? textColour : inactiveTextColour;
     const std::vector<wxRect> rects = ButtonRects(dc);
     for (int i = 0; i < buttonCount; ++i) {
         const wxRect& rect = rects[static_cast<std::size_t>(i)];
         const bool lit = frameActive && (i == hotItem || i == pressedItem);
         if (lit) {
-            dc.SetBrush(wxBrush(litFill));
-            dc.SetPen(wxPen(litBorder));
+            dc.SetBrush(wxBrush(litFillColour));
+            dc.SetPen(wxPen(litBorderColour));
             dc.DrawRectangle(rect);
         }
-        dc.SetTextForeground(lit ? litText : text);
+        dc.SetTextForeground(lit ? litTextColour : text);
         wxString label;
         const int accel = wxControl::FindAccelIndex(GetMenuTitle(i), &label);
         dc.DrawLabel(label, rect, wxALIGN_CENTER, underlinesShown ? accel : -1);

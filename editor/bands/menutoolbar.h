@@ -120,6 +120,13 @@ private:
     bool underlinesShown;
     bool frameActive;
     bool keyboardCuesAlways;
+    // The system's colours for the titles, read with the other settings:
+    // asking for them on every paint costs the start.
+    wxColour textColour;
+    wxColour inactiveTextColour;
+    wxColour litFillColour;
+    wxColour litBorderColour;
+    wxColour litTextColour;
     int hotIndex;
     int buttonCount;
     wxMenuBar* menuBar;

@@ -67,7 +67,7 @@ const int kMinPane = 120;
 const double kMaxFittedLowerShare = 0.6;
 }
 
-wxBEGIN_EVENT_TABLE(MainFrame, wxRebarFrame)
+wxBEGIN_EVENT_TABLE(MainFrame, CachedLook<wxRebarFrame>)
     EVT_MENU(wxID_OPEN, MainFrame::OnOpen)
     EVT_MENU(wxID_NEW, MainFrame::OnNew)
     EVT_MENU(wxID_SAVE, MainFrame::OnSave)
@@ -112,8 +112,8 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxRebarFrame)
 wxEND_EVENT_TABLE()
 
 MainFrame::MainFrame(wxWindow* parent, HelpWindow& helpWindow, int interfaceLanguage)
-    : wxRebarFrame(parent, wxID_ANY, _("Kestrel"), wxDefaultPosition, FrameGeometry::DefaultSize(),
-                   wxDEFAULT_FRAME_STYLE, "rebarframe"),
+    : CachedLook(parent, wxID_ANY, _("Kestrel"), wxDefaultPosition, FrameGeometry::DefaultSize(),
+                 wxDEFAULT_FRAME_STYLE, "rebarframe"),
       help(helpWindow),
       language(interfaceLanguage),
       fileHistory(9, wxID_FILE1),

@@ -14,6 +14,7 @@
 #include "window/frameplacement.h"
 #include "window/panesizes.h"
 #include "bands/rebarframe.h"
+#include "editing/cachedlook.h"
 
 class AssemblerRunner;
 class Completion;
@@ -70,7 +71,8 @@ enum {
     ID_TEST_CASE_LIST = 332
 };
 
-class MainFrame : public wxRebarFrame {
+// Its font and colours, asked on every paint of the frame, are read once.
+class MainFrame : public CachedLook<wxRebarFrame> {
 public:
     // help is the program's help window, which the frame opens and closes;
     // language is the interface language (a wxLanguage) the program runs in.
