@@ -36,8 +36,9 @@ void Key(Stc* editor, wxEventType type, int code, bool control = false)
 
 // From Ctrl+Space to the list drawn (forced), at a fresh line in the
 // middle of the text; the line is taken out again after each.
-std::vector<double> ListLatencies(Stc* editor)
+std::vector<double> ListLatencies(MainFrame* frame, Stc* editor)
 {
+    Completion& completion = frame->GetCompletion();
     std::vector<double> times;
     for (int i = 0; i < 21; ++i) {
         editor->GotoPos(editor->GetLineEndPosition(editor->GetLineCount() / 2));
@@ -52,9 +53,9 @@ std::vector<double> ListLatencies(Stc* editor)
             child->Update();
         const double ms = Ms(start);
         // The first one warms the caches.
-        if (editor->AutoCompActive() && i > 0)
+        if (completion.IsOpen() && i > 0)
             times.push_back(ms);
-        editor->AutoCompCancel();
+        Key(editor, wxEVT_KEY_DOWN, WXK_ESCAPE);
         editor->DelLineLeft();
         editor->DeleteBack();
         Pump();
@@ -116,7 +117,7 @@ int main(int argc, char** argv)
     window.SetCheckWhileTyping(false);
     std::printf("source: %d lines, %d bytes\n", editor->GetLineCount(), editor->GetLength());
 
-    const std::vector<double> asked = ListLatencies(editor);
+    const std::vector<double> asked = ListLatencies(frame, editor);
     if (asked.empty()) {
         std::printf("the completion list did not open\n");
         return 3;

@@ -70,7 +70,7 @@ void Settle(int ms)
 }
 
 // The completion list (not the description beside it) of the editor.
-PaintWatch::Match CompletionList(Stc* editor)
+PaintWatch::Match CompletionRowsOf(Stc* editor)
 {
     return [editor](wxWindow* window) {
         for (wxWindow* at = window; at; at = at->GetParent())
@@ -247,7 +247,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < kSamples; ++i) {
         const std::string label = "L1x" + std::to_string(i);
         EditThenType(sim, editor, label, "L");
-        if (!TimeKey(keys, paints, pings, CompletionList(editor), XK_1, wxMOD_NONE, second))
+        if (!TimeKey(keys, paints, pings, CompletionRowsOf(editor), XK_1, wxMOD_NONE, second))
             std::printf("no list after the second letter\n");
         // The list holds the first names in its order; one more letter
         // brings the new one up.
@@ -263,7 +263,7 @@ int main(int argc, char** argv)
         UndoEdit(sim, editor);
 
         EditThenType(sim, editor, "L1y" + std::to_string(i), "L");
-        if (!TimeKey(keys, paints, pings, CompletionList(editor), XK_space, wxMOD_CONTROL, asked))
+        if (!TimeKey(keys, paints, pings, CompletionRowsOf(editor), XK_space, wxMOD_CONTROL, asked))
             std::printf("no list after Ctrl+Space\n");
         UndoEdit(sim, editor);
     }

@@ -15,7 +15,7 @@
 //   pixelwatch complete WORD ROUNDS PROGRAM [ARGS]
 //       on a fresh line at the end of the text, each round types WORD but
 //       its last letter, then times that letter to the first popup (the
-//       completion list) painted on the screen
+//       completion list) painted on the screen as it settles
 //   pixelwatch box KEY PROGRAM [ARGS]
 //       once the window has settled, times KEY to another window of the
 //       program (a message box) painted
@@ -49,6 +49,7 @@
 namespace {
 
 constexpr double kSettleMs = 1500;
+constexpr double kPopupSettleMs = 250;
 bool withText = true;
 const char* shot = nullptr;
 
@@ -130,6 +131,31 @@ double WaitForSettled(ScreenWatch& watch, Window window, const std::string& titl
     return ScreenWatch::Now();
 }
 
+// Waits until the popup shows what it shows once it has settled; the
+// moment of the first picture that looks like that one. A window just
+// mapped can show whatever lay under it, which looks painted but is not
+// the popup's own drawing.
+double WaitForPopup(ScreenWatch& watch, Window popup, double deadline)
+{
+    std::vector<std::pair<double, Picture>> seen;
+    seen.emplace_back(ScreenWatch::Now(), watch.Take(popup));
+    while (!seen.back().second.Painted(withText)) {
+        if (watch.WaitForChange(deadline) == None)
+            return -1;
+        seen.emplace_back(ScreenWatch::Now(), watch.Take(popup));
+    }
+    const double settleBy = ScreenWatch::Now() + kPopupSettleMs;
+    while (watch.WaitForChange(settleBy) == popup)
+        seen.emplace_back(ScreenWatch::Now(), watch.Take(popup));
+    const Picture last = watch.Take(popup);
+    if (shot != nullptr)
+        watch.SaveLast(shot);
+    for (const auto& [at, picture] : seen)
+        if (picture.Painted(withText) && picture.LooksLike(last))
+            return at;
+    return -1;
+}
+
 struct Started {
     pid_t pid = -1;
     Window window = None;
@@ -206,7 +232,7 @@ int Complete(ScreenWatch& watch, const std::string& word, int rounds, char** arg
         double at = -1;
         if (popup != None) {
             watch.Watch(popup);
-            at = WaitForPaint(watch, popup, key + 5000);
+            at = WaitForPopup(watch, popup, key + 5000);
             watch.Unwatch(popup);
         }
         status = Report(at < 0 ? -1 : at - key);

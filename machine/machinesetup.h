@@ -13,6 +13,7 @@
 #include "instructionmap.h"
 #include "machine.h"
 #include "memoryimage.h"
+#include "runbounds.h"
 #include "statefield.h"
 #include "testcase.h"
 
@@ -21,8 +22,8 @@ struct RunStart {
     std::vector<StartValue> values;  // in order: a later one for the same field wins
     std::optional<unsigned> start;
     std::vector<unsigned> breakpoints;
-    std::uint64_t maxCycles = 10'000'000;
-    unsigned stackDepth = 5;
+    std::uint64_t maxCycles = RunBounds::kDefaultMaxCycles;
+    unsigned stackDepth = RunBounds::kDefaultStackDepth;
 };
 
 class MachineSetup {

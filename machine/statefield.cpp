@@ -47,6 +47,14 @@ std::optional<StateField> StateField::Named(std::string_view text)
     return StateField(Kind::reg, number);
 }
 
+std::optional<StateField> StateField::Settable(std::string_view name)
+{
+    const auto field = Named(name);
+    if (field && field->kind() == Kind::pc)
+        return std::nullopt;
+    return field;
+}
+
 unsigned StateField::Maximum() const
 {
     switch (kind_) {

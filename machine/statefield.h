@@ -16,6 +16,9 @@ public:
 
     // The field of that name (case does not matter), or none.
     static std::optional<StateField> Named(std::string_view name);
+    // The same for a field a run can be given a starting value in: any but
+    // pc, which the start address sets.
+    static std::optional<StateField> Settable(std::string_view name);
 
     Kind kind() const { return kind_; }
     // The largest value it holds: 0xFFFF, 0xF for the flags, 0xFFF for pc.

@@ -4,13 +4,13 @@
 
 #include "machinestate.h"
 #include "numbertext.h"
+#include "runbounds.h"
 #include "translation.h"
 
 namespace {
 
-constexpr long long kLastAddress = 4095;
-// Any count a run could reach in years at full speed.
-constexpr long long kMostCycles = 1ll << 62;
+constexpr long long kLastAddress = RunBounds::kLastAddress;
+constexpr long long kMostCycles = RunBounds::kMostCycles;
 
 enum class Option { mem, map, set, start, brk, maxCycles, stack, trace, json, test, junit, help, version };
 
@@ -34,8 +34,8 @@ bool ParseSet(const std::string& text, RunOptions& options, std::string& error)
 {
     const auto equals = text.find('=');
     const std::string name = text.substr(0, equals);
-    const auto field = StateField::Named(name);
-    if (equals == std::string::npos || !field || field->kind() == StateField::Kind::pc) {
+    const auto field = StateField::Settable(name);
+    if (equals == std::string::npos || !field) {
         error = Format(_("--set takes NAME=VALUE, NAME one of r0-r63, q, mar, ir, uflag, mflag, counter: %s"),
                        text.c_str());
         return false;

@@ -18,15 +18,15 @@
 #include "editing/popupplacement.h"
 #include "language/sourcelanguage.h"
 #include "editing/sourcelexer.h"
+#include "editing/tiplook.h"
 #include "assist/sourcesymbols.h"
 
 namespace {
 
 // No name is longer than this: the assembler cuts names at 15 characters.
 const int kLongestName = 64;
-// The list holds at most this many words, the first in its order: the
-// toolkit's list takes time for every word it holds, and a longer one is
-// no help to read; typing more of the name narrows it.
+// The list holds at most this many words, the first in its order: a
+// longer one is no help to read; typing more of the name narrows it.
 const std::size_t kMostOffered = 500;
 // Width of the description beside the list, in pixels.
 const int kDescriptionWidth = 380;
@@ -97,24 +97,20 @@ wxBitmap KindImage(const wxColour& colour, bool square)
 } // namespace
 
 Completion::Completion(wxStyledTextCtrl& stc, DocumentSymbols& symbols)
-    : stc(stc), documentSymbols(symbols)
+    : stc(stc), documentSymbols(symbols), list(stc)
 {
-    stc.AutoCompSetIgnoreCase(true);
-    stc.AutoCompSetCaseInsensitiveBehaviour(wxSTC_CASEINSENSITIVEBEHAVIOUR_IGNORECASE);
-    stc.AutoCompSetAutoHide(true);
-    // Backspace within the word widens the list again instead of closing it.
-    stc.AutoCompSetCancelAtStart(false);
-    stc.AutoCompSetMaxHeight(10);
     RegisterImages();
+    list.SetOnSelect([this] { ShowDescription(); });
+    list.SetOnChoose([this] { Insert(); });
+    list.SetOnDrawn([this] { ShowDescription(); });
 
     stc.Bind(wxEVT_KEY_DOWN, &Completion::OnKeyDown, this);
     stc.Bind(wxEVT_STC_CHARADDED, &Completion::OnCharAdded, this);
-    stc.Bind(wxEVT_STC_AUTOCOMP_CHAR_DELETED, &Completion::OnCharDeleted, this);
-    stc.Bind(wxEVT_STC_AUTOCOMP_SELECTION_CHANGE, &Completion::OnSelectionChange, this);
-    stc.Bind(wxEVT_STC_AUTOCOMP_CANCELLED, &Completion::OnListClosed, this);
-    stc.Bind(wxEVT_STC_AUTOCOMP_COMPLETED, &Completion::OnListClosed, this);
     stc.Bind(wxEVT_STC_UPDATEUI, &Completion::OnUpdateUI, this);
     stc.Bind(wxEVT_KILL_FOCUS, &Completion::OnKillFocus, this);
+    stc.Bind(wxEVT_LEFT_DOWN, &Completion::OnClick, this);
+    stc.Bind(wxEVT_RIGHT_DOWN, &Completion::OnClick, this);
+    stc.Bind(wxEVT_MIDDLE_DOWN, &Completion::OnClick, this);
     documentSymbols.SetOnRead([this] { OnNamesRead(); });
 }
 
@@ -123,12 +119,11 @@ Completion::~Completion()
     documentSymbols.SetOnRead(nullptr);
     stc.Unbind(wxEVT_KEY_DOWN, &Completion::OnKeyDown, this);
     stc.Unbind(wxEVT_STC_CHARADDED, &Completion::OnCharAdded, this);
-    stc.Unbind(wxEVT_STC_AUTOCOMP_CHAR_DELETED, &Completion::OnCharDeleted, this);
-    stc.Unbind(wxEVT_STC_AUTOCOMP_SELECTION_CHANGE, &Completion::OnSelectionChange, this);
-    stc.Unbind(wxEVT_STC_AUTOCOMP_CANCELLED, &Completion::OnListClosed, this);
-    stc.Unbind(wxEVT_STC_AUTOCOMP_COMPLETED, &Completion::OnListClosed, this);
     stc.Unbind(wxEVT_STC_UPDATEUI, &Completion::OnUpdateUI, this);
     stc.Unbind(wxEVT_KILL_FOCUS, &Completion::OnKillFocus, this);
+    stc.Unbind(wxEVT_LEFT_DOWN, &Completion::OnClick, this);
+    stc.Unbind(wxEVT_RIGHT_DOWN, &Completion::OnClick, this);
+    stc.Unbind(wxEVT_MIDDLE_DOWN, &Completion::OnClick, this);
     if (popup)
         popup->Destroy();
 }
@@ -152,16 +147,14 @@ void Completion::RegisterImages()
         {kImageConstant, wxColour(176, 96, 0), true},
     };
     for (const auto& image : images)
-        stc.RegisterImage(image.image, KindImage(image.colour, image.square));
+        list.RegisterImage(image.image, KindImage(image.colour, image.square));
 }
 
 void Completion::Enable(bool on)
 {
     enabled = on;
-    if (!on && stc.AutoCompActive())
-        stc.AutoCompCancel();
     if (!on)
-        HideDescription();
+        Close();
 }
 
 void Completion::Show()
@@ -175,10 +168,16 @@ void Completion::Show()
 wxArrayString Completion::Offered() const
 {
     wxArrayString words;
-    if (stc.AutoCompActive())
+    if (list.IsShown())
         for (const Candidate& candidate : shown)
             words.push_back(candidate.word);
     return words;
+}
+
+wxString Completion::SelectedWord() const
+{
+    const int current = list.GetSelection();
+    return current >= 0 && current < static_cast<int>(shown.size()) ? wxString(shown[current].word) : wxString();
 }
 
 wxString Completion::DescriptionShown() const
@@ -206,8 +205,14 @@ int Completion::NameStart() const
 Completion::Place Completion::PlaceAt(int pos) const
 {
     ParameterHints::Call call;
-    if (!ParameterHints::FindCall(stc, pos, call))
-        return Place::Anywhere;
+    if (!ParameterHints::FindCall(stc, pos, call)) {
+        // Right of "=" and between the operands of a sum goes a source.
+        int before = pos - 1;
+        while (before >= 0 && (stc.GetCharAt(before) == ' ' || stc.GetCharAt(before) == '\t'))
+            --before;
+        const int c = before >= 0 ? stc.GetCharAt(before) : 0;
+        return c == '=' || c == '+' || c == '-' ? Place::Source : Place::Anywhere;
+    }
     for (const char* form : call.entry->forms) {
         for (const LanguageTable::FormPart& part : LanguageTable::FormParts(form)) {
             if (part.operand != call.operand)
@@ -233,6 +238,13 @@ void Completion::Match(const std::string& typed, Place place)
                 shown.push_back({(*at)->word, static_cast<int>((*at)->kind), *at, nullptr});
         return;
     }
+    const auto fits = [place](const LanguageTable::Entry* entry) {
+        using Kind = LanguageTable::Kind;
+        if (entry->kind == Kind::Condition)
+            return false;
+        return place != Place::Source || entry->kind == Kind::Register || entry->kind == Kind::Operand
+            || entry->kind == Kind::Function;
+    };
     const std::vector<SourceSymbol>& symbols = names->All();
     const std::vector<std::size_t>& byName = names->FirstsByName();
     const auto nameRange = PrefixRange(byName.begin(), byName.end(), typed,
@@ -254,6 +266,10 @@ void Completion::Match(const std::string& typed, Place place)
     while (keyword != keywordRange.second || name != nameRange.second) {
         if (name != nameRange.second && place == Place::Target && isLabel(*name)) {
             ++name;
+            continue;
+        }
+        if (keyword != keywordRange.second && !fits(*keyword)) {
+            ++keyword;
             continue;
         }
         const bool takeName = name != nameRange.second
@@ -292,36 +308,62 @@ void Completion::Filter(bool asked, bool namesOnly)
     const bool complete = !asked && shown.size() == 1 && ComparePrefix(shown.front().word, typed) == 0
         && std::strlen(shown.front().word) == typed.size();
     if (shown.empty() || complete) {
-        shown.clear();
-        namesAwaited = false;
-        if (stc.AutoCompActive())
-            stc.AutoCompCancel();
-        HideDescription();
+        Close();
         return;
     }
+    caretAtList = stc.GetCurrentPos();
     // The newer names changed nothing in the list: it stays as it is, its
     // selection too.
-    if (namesOnly && stc.AutoCompActive() && before.size() == shown.size()
+    if (namesOnly && list.IsShown() && before.size() == shown.size()
         && std::equal(before.begin(), before.end(), shown.begin(),
                       [](const std::string& word, const Candidate& candidate) { return word == candidate.word; }))
         return;
-    std::string list;
+    wordStart = start;
+    std::vector<CompletionList::Row> rows;
+    rows.reserve(shown.size());
     for (const Candidate& candidate : shown)
-        list.append(candidate.word).append(1, '?').append(std::to_string(candidate.image)).append(1, ' ');
-    list.pop_back();
-    // Labels first in a target: the list keeps the order it is given.
-    stc.AutoCompSetOrder(place == Place::Target ? wxSTC_ORDER_CUSTOM : wxSTC_ORDER_PRESORTED);
-    // Showing the list selects its first row; the description of that row
-    // is shown once, beside the list, after it.
-    showingList = true;
-    stc.AutoCompShow(static_cast<int>(typed.size()), wxString::FromUTF8(list.data(), list.size()));
-    showingList = false;
-    ShowDescription();
+        rows.push_back({candidate.word, candidate.image});
+    // The list takes the place of a tip on show, as it would cover it.
+    if (stc.CallTipActive())
+        stc.CallTipCancel();
+    const bool opening = !list.IsShown();
+    list.Show(std::move(rows), start);
+    // The list first: on opening, the description follows once the list
+    // is drawn.
+    if (!opening)
+        ShowDescription();
+}
+
+void Completion::Close()
+{
+    shown.clear();
+    namesAwaited = false;
+    wordStart = caretAtList = -1;
+    HideDescription();
+    list.Hide();
+}
+
+void Completion::Insert()
+{
+    const int current = list.GetSelection();
+    if (current < 0 || current >= static_cast<int>(shown.size()) || wordStart < 0) {
+        Close();
+        return;
+    }
+    // In the word's own case, in place of all that was typed of it.
+    const wxString word = wxString::FromUTF8(shown[current].word);
+    const int start = wordStart;
+    Close();
+    stc.BeginUndoAction();
+    stc.SetTargetRange(start, stc.GetCurrentPos());
+    stc.ReplaceTarget(word);
+    stc.GotoPos(stc.GetTargetEnd());
+    stc.EndUndoAction();
 }
 
 bool Completion::SelectedIsTyped() const
 {
-    const int current = stc.AutoCompGetCurrent();
+    const int current = list.GetSelection();
     const int start = NameStart();
     if (start < 0 || current < 0 || current >= static_cast<int>(shown.size()))
         return false;
@@ -333,7 +375,7 @@ bool Completion::SelectedIsTyped() const
 void Completion::OnNamesRead()
 {
     // Only a list opened on names of an older text changes.
-    if (namesAwaited && enabled && stc.AutoCompActive())
+    if (namesAwaited && enabled && list.IsShown())
         Filter(lastAsked, true);
 }
 
@@ -349,16 +391,15 @@ wxString Completion::DescriptionOf(const Candidate& candidate) const
 }
 void Completion::ShowDescription()
 {
-    const int current = stc.AutoCompGetCurrent();
-    if (!stc.AutoCompActive() || current < 0 || current >= static_cast<int>(shown.size())) {
+    const int current = list.GetSelection();
+    if (current < 0 || current >= static_cast<int>(shown.size())) {
         HideDescription();
         return;
     }
     if (!popup) {
         popup = new wxPopupWindow(&stc, wxBORDER_SIMPLE);
-        popup->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK));
         popupText = new wxStaticText(popup, wxID_ANY, wxString());
-        popupText->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT));
+        TipLook::Apply(*popup);
         wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(popupText, 1, wxALL, 4);
         popup->SetSizer(sizer);
@@ -376,20 +417,59 @@ void Completion::HideDescription()
         popup->Hide();
 }
 
+bool Completion::ListKey(const wxKeyEvent& event)
+{
+    if (event.GetModifiers() != wxMOD_NONE)
+        return false;
+    switch (event.GetKeyCode()) {
+    case WXK_UP:
+    case WXK_NUMPAD_UP: list.MoveSelection(-1); break;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN: list.MoveSelection(1); break;
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP: list.MoveSelection(-list.VisibleRows()); break;
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN: list.MoveSelection(list.VisibleRows()); break;
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME: list.MoveSelection(-static_cast<int>(shown.size())); break;
+    case WXK_END:
+    case WXK_NUMPAD_END: list.MoveSelection(static_cast<int>(shown.size())); break;
+    case WXK_ESCAPE: Close(); return true;
+    case WXK_TAB: Insert(); return true;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        // Enter after a word typed out in full ends the line, as it would
+        // without the list, even while longer words are offered.
+        if (SelectedIsTyped()) {
+            Close();
+            return false;
+        }
+        Insert();
+        return true;
+    case WXK_BACK: {
+        // Backspace within the word widens the list again; past its start
+        // the list closes.
+        stc.DeleteBack();
+        if (stc.GetCurrentPos() < wordStart || NameStart() != wordStart)
+            Close();
+        else
+            Filter(false);
+        return true;
+    }
+    default: return false;
+    }
+    ShowDescription();
+    return true;
+}
+
 void Completion::OnKeyDown(wxKeyEvent& event)
 {
     if (enabled && event.GetKeyCode() == WXK_SPACE && event.GetModifiers() == wxMOD_CONTROL) {
         Show();
         return;
     }
-    // Enter after a word typed out in full ends the line, as it would
-    // without the list, even while longer words are offered.
-    const int key = event.GetKeyCode();
-    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE
-        && stc.AutoCompActive() && SelectedIsTyped()) {
-        stc.AutoCompCancel();
-        HideDescription();
-    }
+    if (list.IsShown() && ListKey(event))
+        return;
     event.Skip();
 }
 
@@ -398,8 +478,14 @@ void Completion::OnCharAdded(wxStyledTextEvent& event)
     event.Skip();
     if (!enabled)
         return;
-    if (stc.AutoCompActive()) {
-        Filter(false);
+    // Made at the first letter typed, ready for the second.
+    list.Create();
+    if (list.IsShown()) {
+        // A character that is no part of a name ends the word.
+        if (NameStart() != wordStart)
+            Close();
+        else
+            Filter(false);
         return;
     }
     // Offered once, at the second letter of a name: a list closed with
@@ -418,35 +504,34 @@ void Completion::OnCharAdded(wxStyledTextEvent& event)
     Filter(false);
 }
 
-void Completion::OnCharDeleted(wxStyledTextEvent& event)
-{
-    event.Skip();
-    if (enabled && stc.AutoCompActive())
-        Filter(false);
-}
-
-void Completion::OnSelectionChange(wxStyledTextEvent& event)
-{
-    event.Skip();
-    if (!showingList)
-        ShowDescription();
-}
-
-void Completion::OnListClosed(wxStyledTextEvent& event)
-{
-    event.Skip();
-    HideDescription();
-}
-
 void Completion::OnUpdateUI(wxStyledTextEvent& event)
 {
     event.Skip();
-    if (!stc.AutoCompActive())
-        HideDescription();
+    if (!list.IsShown())
+        return;
+    // The caret moved by other means than typing the name: the list is done.
+    if (stc.GetCurrentPos() != caretAtList || stc.GetSelectionStart() != stc.GetSelectionEnd()) {
+        Close();
+        return;
+    }
+    // The view scrolled under the list: it follows its line while the
+    // line is in sight, and closes when it is not.
+    if (!(event.GetUpdated() & (wxSTC_UPDATE_V_SCROLL | wxSTC_UPDATE_H_SCROLL)))
+        return;
+    if (!wxRect(stc.GetClientSize()).Contains(stc.PointFromPosition(wordStart)))
+        Close();
+    else if (list.Follow(wordStart))
+        ShowDescription();
 }
 
 void Completion::OnKillFocus(wxFocusEvent& event)
 {
     event.Skip();
-    HideDescription();
+    Close();
+}
+
+void Completion::OnClick(wxMouseEvent& event)
+{
+    event.Skip();
+    Close();
 }

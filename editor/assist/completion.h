@@ -2,7 +2,8 @@
 // document's own labels and register names, offered in a list as the user
 // types a name (or asks with Ctrl+Space), with the selected word's kind and
 // meaning shown beside the list. In a jump's, call's or loop's target the
-// labels come first; where a condition goes, only the conditions.
+// labels come first; where a condition goes, only the conditions, and
+// nowhere else; where a source goes, only what can be one.
 #ifndef KESTREL_COMPLETION_H
 #define KESTREL_COMPLETION_H
 
@@ -12,13 +13,16 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include "assist/completionlist.h"
 #include "language/languagetable.h"
 
 class DocumentSymbols;
 class SourceSymbols;
 struct SourceSymbol;
+class wxCommandEvent;
 class wxKeyEvent;
 class wxFocusEvent;
+class wxMouseEvent;
 class wxPopupWindow;
 class wxStaticText;
 class wxStyledTextCtrl;
@@ -39,6 +43,11 @@ public:
     wxArrayString Offered() const;
     // What the description beside the list says; empty while none is shown.
     wxString DescriptionShown() const;
+    bool IsOpen() const { return list.IsShown(); }
+    // The selected word of the open list; empty while none is open.
+    wxString SelectedWord() const;
+    // The list's window while it is open, else nullptr.
+    const wxWindow* ListWindow() const { return list.Window(); }
 
 private:
     // Images of the list, one per kind of word.
@@ -52,7 +61,7 @@ private:
         const SourceSymbol* symbol;         // nullptr for keywords
     };
     // What the text around the caret calls for.
-    enum class Place { Anywhere, Target, Condition };
+    enum class Place { Anywhere, Target, Condition, Source };
 
     void RegisterImages();
     // Start of the name that ends at the caret, or -1 where no name can be
@@ -68,6 +77,11 @@ private:
     void Match(const std::string& typed, Place place);
     // The selected word is the one typed: nothing to put in its place.
     bool SelectedIsTyped() const;
+    // Puts the selected word in place of the typed text and closes the list.
+    void Insert();
+    void Close();
+    // The keys the open list takes from the text; true when taken.
+    bool ListKey(const wxKeyEvent& event);
     void OnNamesRead();
     void ShowDescription();
     void HideDescription();
@@ -75,11 +89,9 @@ private:
 
     void OnKeyDown(wxKeyEvent& event);
     void OnCharAdded(wxStyledTextEvent& event);
-    void OnCharDeleted(wxStyledTextEvent& event);
-    void OnSelectionChange(wxStyledTextEvent& event);
-    void OnListClosed(wxStyledTextEvent& event);
     void OnUpdateUI(wxStyledTextEvent& event);
     void OnKillFocus(wxFocusEvent& event);
+    void OnClick(wxMouseEvent& event);
 
     wxStyledTextCtrl& stc;
     DocumentSymbols& documentSymbols;
@@ -90,10 +102,14 @@ private:
     // reading of the text as it is ends.
     bool namesAwaited = false;
     bool lastAsked = false;
-    // While the list is being shown: the description follows once it is.
-    bool showingList = false;
     // The words of the open list, in its order.
     std::vector<Candidate> shown;
+    CompletionList list;
+    // Where the name the open list completes begins, and where the caret
+    // was when the list last followed it: a caret moved by anything else
+    // closes the list.
+    int wordStart = -1;
+    int caretAtList = -1;
     wxPopupWindow* popup = nullptr;
     wxStaticText* popupText = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "check/checkdecorator.h"
 #include "assist/documentsymbols.h"
 #include "assist/labelnavigator.h"
+#include "editing/popupplacement.h"
 #include "language/languagetable.h"
 #include "assist/sourcesymbols.h"
 
@@ -126,7 +127,7 @@ void HoverHelp::OnDwellStart(wxStyledTextEvent& event)
     event.Skip();
     // A tip on show stays, whether it is this one or another's; none goes
     // over the completion list.
-    if (stc.CallTipActive() || stc.AutoCompActive())
+    if (stc.CallTipActive() || PopupPlacement::OpenList(stc))
         return;
     const int pos = event.GetPosition();
     if (pos < 0 || !stc.GetScreenRect().Contains(wxGetMousePosition()))
@@ -139,7 +140,7 @@ void HoverHelp::OnDwellStart(wxStyledTextEvent& event)
     // they are, if the pointer is still there.
     const unsigned long thisRest = ++rest;
     documentSymbols.WhenCurrent([this, pos, thisRest](const SourceSymbols& symbols) {
-        if (thisRest != rest || stc.CallTipActive() || stc.AutoCompActive())
+        if (thisRest != rest || stc.CallTipActive() || PopupPlacement::OpenList(stc))
             return;
         int start = pos;
         const wxString text = TextAt(symbols, pos, &start);

@@ -6,6 +6,7 @@
 #include <wx/intl.h>
 #include <wx/stc/stc.h>
 
+#include "assist/completionlist.h"
 #include "editing/popupplacement.h"
 #include "language/sourcelanguage.h"
 #include "editing/sourcelexer.h"
@@ -87,8 +88,7 @@ ParameterHints::ParameterHints(wxStyledTextCtrl& stc) : stc(stc)
     stc.Bind(wxEVT_STC_CHARADDED, &ParameterHints::OnCharAdded, this);
     stc.Bind(wxEVT_STC_UPDATEUI, &ParameterHints::OnUpdateUI, this);
     stc.Bind(wxEVT_KEY_DOWN, &ParameterHints::OnKeyDown, this);
-    stc.Bind(wxEVT_STC_AUTOCOMP_CANCELLED, &ParameterHints::OnListClosed, this);
-    stc.Bind(wxEVT_STC_AUTOCOMP_COMPLETED, &ParameterHints::OnListClosed, this);
+    stc.Bind(wxEVT_COMPLETION_CLOSED, &ParameterHints::OnListClosed, this);
 }
 
 ParameterHints::~ParameterHints()
@@ -96,8 +96,7 @@ ParameterHints::~ParameterHints()
     stc.Unbind(wxEVT_STC_CHARADDED, &ParameterHints::OnCharAdded, this);
     stc.Unbind(wxEVT_STC_UPDATEUI, &ParameterHints::OnUpdateUI, this);
     stc.Unbind(wxEVT_KEY_DOWN, &ParameterHints::OnKeyDown, this);
-    stc.Unbind(wxEVT_STC_AUTOCOMP_CANCELLED, &ParameterHints::OnListClosed, this);
-    stc.Unbind(wxEVT_STC_AUTOCOMP_COMPLETED, &ParameterHints::OnListClosed, this);
+    stc.Unbind(wxEVT_COMPLETION_CLOSED, &ParameterHints::OnListClosed, this);
 }
 
 void ParameterHints::Enable(bool on)
@@ -202,7 +201,7 @@ void ParameterHints::Update()
         return;
     // The completion list closes the tip while it is open; the tip comes
     // back after it.
-    if (stc.AutoCompActive()) {
+    if (PopupPlacement::OpenList(stc)) {
         covered = true;
         return;
     }
@@ -270,14 +269,17 @@ void ParameterHints::OnUpdateUI(wxStyledTextEvent& event)
 void ParameterHints::OnKeyDown(wxKeyEvent& event)
 {
     event.Skip();
-    if (event.GetKeyCode() == WXK_ESCAPE && active && !stc.AutoCompActive())
+    if (event.GetKeyCode() == WXK_ESCAPE && active && !PopupPlacement::OpenList(stc))
         Close();
 }
 
-void ParameterHints::OnListClosed(wxStyledTextEvent& event)
+void ParameterHints::OnListClosed(wxCommandEvent& event)
 {
     event.Skip();
-    // The list is still open while its notices are sent.
-    if (active)
+    // The list hid the tip while it was open; it comes back once the keys
+    // that closed the list have done their work.
+    if (active) {
+        covered = true;
         stc.CallAfter([this] { Update(); });
+    }
 }

@@ -10,6 +10,7 @@
 
 #include "language/languagetable.h"
 
+class wxCommandEvent;
 class wxKeyEvent;
 class wxStyledTextCtrl;
 class wxStyledTextEvent;
@@ -49,7 +50,7 @@ private:
     void OnCharAdded(wxStyledTextEvent& event);
     void OnUpdateUI(wxStyledTextEvent& event);
     void OnKeyDown(wxKeyEvent& event);
-    void OnListClosed(wxStyledTextEvent& event);
+    void OnListClosed(wxCommandEvent& event);
 
     wxStyledTextCtrl& stc;
     bool enabled = true;

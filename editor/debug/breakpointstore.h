@@ -20,7 +20,8 @@ public:
     // there are more than kMaxFiles.
     static void Save(wxConfigBase& config, const wxString& path, const std::vector<int>& lines);
 
-private:
+    // The settings key a file's entries go under, letters and digits only;
+    // the other settings kept per file use it too.
     static wxString Key(const wxString& path);
 };
 

@@ -15,6 +15,7 @@
 #include "assemble/errorlist.h"
 #include "check/microinstructionpanel.h"
 #include "debug/breakpointstore.h"
+#include "debug/loaderrortext.h"
 #include "debug/machineview.h"
 #include "debug/stopmessage.h"
 #include "debug/testcaselist.h"
@@ -38,7 +39,8 @@ RunCommands::RunCommands(wxWindow& window, Stc& control, ErrorList& errors, cons
                          std::function<void(const wxString&)> statusText, std::function<wxString()> documentName)
     : frame(window), editor(control), errorList(errors), codec(documentCodec), status(std::move(statusText)),
       fileName(std::move(documentName)),
-      assembler([this] { return Source(); }, [this](const CheckRunner::Result& result) { OnAssembled(result); })
+      assembler([this] { return Source(); }, [this](const CheckRunner::Result& result) { OnAssembled(result); }),
+      machineSettings(fileName)
 {
     assembler.SetTimeout(kAssembleTimeoutMs);
     editor.MarkerDefine(BREAKPOINT_MARK, wxSTC_MARK_ROUNDRECT, wxColour(120, 0, 0), wxColour(220, 20, 20));
@@ -84,6 +86,8 @@ wxMenu* RunCommands::CreateMenu()
     menu->Append(ID_RUN_TOGGLE_BREAKPOINT, _("Toggle Breakpo&int\tF9"),
                  _("Stop before the statement on the caret's line, or the next one after it"));
     menu->AppendSeparator();
+    menu->Append(ID_RUN_SETTINGS, _("&Machine Settings..."),
+                 _("Choose the memory image, the instruction map and how the program starts"));
     menu->Append(ID_RUN_TESTS, _("Run T&ests\tCtrl+F5"),
                  _("Run the cases of the test file beside the program and list them passed or failed"));
     menu->Append(ID_RUN_SAVE_STATE, _("Save Machine State &As..."),
@@ -121,6 +125,7 @@ bool RunCommands::CanAct(int id) const
     case ID_RUN_RUN_BACK: return !busy && current && session->CanStepBack();
     case ID_RUN_TOGGLE_BREAKPOINT: return true;
     case ID_RUN_SAVE_STATE: return !busy && current;
+    case ID_RUN_SETTINGS: return true;
     case ID_RUN_TESTS: return !IsAssembling() && !IsTesting();
     default: return false;
     }
@@ -144,6 +149,10 @@ void RunCommands::OnCommand(wxCommandEvent& event)
     }
     if (id == ID_RUN_SAVE_STATE) {
         SaveState();
+        return;
+    }
+    if (id == ID_RUN_SETTINGS) {
+        ChooseSettings();
         return;
     }
     if (id == ID_RUN_TESTS) {
@@ -302,7 +311,6 @@ bool RunCommands::Load(const std::string& errors)
         return false;
     }
     RunSession::Setup setup;
-    setup.maxCycles = cycleLimit;
     if (!ReadSetup(setup))
         return false;
     StartSession(store, setup);
@@ -328,24 +336,42 @@ void RunCommands::StartSession(const ControlStore& store, const RunSession::Setu
 
 bool RunCommands::ReadSetup(RunSession::Setup& setup)
 {
-    const wxString path = fileName();
-    if (path.empty())
-        return true;
-    // NAME.mem and NAME.map beside the source, when they are there.
-    wxFileName name(path);
-    name.SetExt("mem");
-    LoadError error;
-    if (name.FileExists() && !setup.memory.Load(std::string(name.GetFullPath().fn_str()), error)) {
-        status(wxString::Format(_("The memory image %s cannot be read (line %d)"), name.GetFullName(), error.line));
+    const RunSettings& chosen = CurrentSettings();
+    setup.settings.startAddress = static_cast<std::uint16_t>(chosen.startAddress);
+    setup.settings.stackCapacity = chosen.stackDepth;
+    setup.maxCycles = chosen.maxCycles;
+    wxString error;
+    if (!RunSettings::ParseValues(chosen.startValues, setup.values, error)) {
+        status(_("Machine settings: ") + error);
         return false;
     }
-    name.SetExt("map");
-    if (name.FileExists() && !setup.map.Load(std::string(name.GetFullPath().fn_str()), error)) {
-        status(wxString::Format(_("The instruction map %s cannot be read (line %d)"), name.GetFullName(),
-                                error.line));
+    const wxString memory = RunSettings::FileToRead(chosen.memoryFile, fileName(), "mem");
+    LoadError fault;
+    if (!memory.empty() && !setup.memory.Load(std::string(memory.fn_str()), fault)) {
+        status(_("The memory image cannot be read: ") + LoadErrorText::Describe(fault));
+        return false;
+    }
+    const wxString map = RunSettings::FileToRead(chosen.mapFile, fileName(), "map");
+    if (!map.empty() && !setup.map.Load(std::string(map.fn_str()), fault)) {
+        status(_("The instruction map cannot be read: ") + LoadErrorText::Describe(fault));
         return false;
     }
     return true;
+}
+
+void RunCommands::ChooseSettings()
+{
+    if (machineSettings.Choose(&frame)) {
+        // The program as loaded keeps its start; the next command starts afresh.
+        if (session && !stale) {
+            stale = true;
+            ClearWhere();
+            if (view)
+                view->UpdateEditable();
+        }
+        status(_("The machine settings apply from the next start of the program"));
+    }
+    editor.SetFocus();
 }
 
 void RunCommands::EndSession()
@@ -372,6 +398,9 @@ void RunCommands::TextReplaced()
         testList->Clear();
     editor.MarkerDeleteAll(BREAKPOINT_MARK);
     RestoreBreakpoints();
+    const wxString fellBack = machineSettings.Restore();
+    if (!fellBack.empty())
+        status(fellBack);
 }
 
 void RunCommands::RestoreBreakpoints()
@@ -393,6 +422,8 @@ void RunCommands::OnSavePoint(wxStyledTextEvent& event)
     event.Skip();
     if (!BreakpointLines().empty() || breakpointsChanged)
         StoreBreakpoints();
+    // Saved under a new name, the settings go with the text.
+    machineSettings.Current();
 }
 
 // --- Stops --------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <wx/string.h>
 
 #include "check/checkrunner.h"
+#include "debug/documentmachinesettings.h"
 #include "debug/runsession.h"
 #include "debug/statementmap.h"
 #include "testcase.h"
@@ -45,6 +46,7 @@ enum {
     ID_RUN_TO_CURSOR,
     ID_RUN_TOGGLE_BREAKPOINT,
     ID_RUN_SAVE_STATE,
+    ID_RUN_SETTINGS,
     ID_RUN_TESTS,
     ID_RUN_LAST = ID_RUN_TESTS
 };
@@ -69,8 +71,11 @@ public:
     // The assembler to run; empty finds tarnic as the Assemble command does.
     void SetAssembler(const wxString& program) { assembler.SetAssembler(program); }
     // How many microinstructions one command may carry out; from the next
-    // start of the program.
-    void SetCycleLimit(std::uint64_t cycles) { cycleLimit = cycles; }
+    // start of the program, for this document until another is loaded.
+    void SetCycleLimit(std::uint64_t cycles) { machineSettings.Current().maxCycles = cycles; }
+    // The document's machine settings: those kept for its file, or those
+    // chosen since it was loaded.
+    RunSettings& CurrentSettings() { return machineSettings.Current(); }
     // The view of the machine's state, which follows every stop and takes
     // edits while the machine is stopped.
     void AttachView(MachineView* view);
@@ -109,6 +114,7 @@ private:
     bool Load(const std::string& errors);
     void StartSession(const ControlStore& store, const RunSession::Setup& setup);
     bool ReadSetup(RunSession::Setup& setup);
+    void ChooseSettings();
     void OnFinished(const RunSession::Result& result);
     void ShowStopped(const wxString& text);
     void ShowWhere();
@@ -152,7 +158,7 @@ private:
     // Stop was chosen during a run: back to the start once it has stopped.
     bool restartWhenStopped = false;
     int currentLine = -1;
-    std::uint64_t cycleLimit = 10'000'000;
+    DocumentMachineSettings machineSettings;
     MachineView* view = nullptr;
     // The state before the last command, for the view to mark what changed.
     MachineState before{};

@@ -41,6 +41,9 @@ DwellTip::~DwellTip()
 
 void DwellTip::Show(int pos, const wxString& tip)
 {
+    // No tip goes over the completion list while it is open.
+    if (PopupPlacement::OpenList(stc))
+        return;
     text = tip;
     // The tip starts where the text at pos does, and the toolkit moves it
     // left only to keep it on the screen: the room up to the control's

@@ -7,7 +7,6 @@
 #include <wx/display.h>
 #include <wx/popupwin.h>
 #include <wx/stc/stc.h>
-#include <wx/vlbox.h>
 
 #include "editing/tiplook.h"
 
@@ -60,18 +59,21 @@ long VisibleArea(const wxRect& rect, const wxRect& area)
     return visible.IsEmpty() ? 0 : static_cast<long>(visible.width) * visible.height;
 }
 
-// The control's own popups are its list, which holds a list box, and its
-// call tip, which draws itself and holds nothing.
-wxWindow* ControlPopup(wxStyledTextCtrl& stc, bool list)
+// Puts popup at rect, on show.
+void ShowAt(wxWindow& popup, const wxRect& rect)
 {
-    for (wxWindow* child : stc.GetChildren())
-        if (child->IsShown() && wxDynamicCast(child, wxPopupWindow) && child->GetChildren().empty() != list
-            && (!list || wxDynamicCast(child->GetChildren().front(), wxVListBox)))
-            return child;
-    return nullptr;
+    popup.SetSize(rect);
+    if (!popup.IsShown()) {
+        popup.Move(rect.GetPosition());
+        popup.Show();
+    }
+    PopupPlacement::Move(popup, rect.GetPosition());
 }
 
 } // namespace
+
+// Untranslated: a window's name for the program itself, never shown.
+const char* const PopupPlacement::kListName = "completion list";
 
 wxRect PopupPlacement::Place(const wxSize& size, const wxRect& anchor, const std::vector<Side>& sides,
                              const std::vector<wxRect>& clear, const std::vector<wxRect>& areas)
@@ -117,7 +119,21 @@ wxRect PopupPlacement::WordOnScreen(wxStyledTextCtrl& stc, int pos)
 
 wxWindow* PopupPlacement::CallTipWindow(wxStyledTextCtrl& stc)
 {
-    return stc.CallTipActive() ? ControlPopup(stc, false) : nullptr;
+    if (!stc.CallTipActive())
+        return nullptr;
+    // The call tip draws itself and holds no window.
+    for (wxWindow* child : stc.GetChildren())
+        if (child->IsShown() && wxDynamicCast(child, wxPopupWindow) && child->GetChildren().empty())
+            return child;
+    return nullptr;
+}
+
+wxWindow* PopupPlacement::OpenList(const wxStyledTextCtrl& stc)
+{
+    for (wxWindow* child : stc.GetChildren())
+        if (child->IsShown() && child->GetName() == kListName)
+            return child;
+    return nullptr;
 }
 
 void PopupPlacement::Move(wxWindow& popup, const wxPoint& at)
@@ -140,19 +156,32 @@ void PopupPlacement::PlaceCallTip(wxStyledTextCtrl& stc, int pos)
     Move(*tip, rect.GetPosition());
 }
 
+void PopupPlacement::ShowAtLine(wxStyledTextCtrl& stc, wxWindow& popup, int pos, int indent)
+{
+    // The control's place on the screen asked of the window system once:
+    // each question is a round trip, and this runs as the user types.
+    const wxPoint origin = stc.ClientToScreen(wxPoint(0, 0));
+    const wxPoint at = stc.PointFromPosition(pos) + origin;
+    const int height = stc.TextHeight(stc.LineFromPosition(pos));
+    const wxRect anchor(at.x - indent, at.y, 1, height);
+    const wxPoint caret = stc.PointFromPosition(stc.GetCurrentPos()) + origin;
+    const std::vector<wxRect> clear = {
+        wxRect(origin.x, caret.y, stc.GetClientSize().x, stc.TextHeight(stc.GetCurrentLine()))};
+    const int display = wxDisplay::GetFromPoint(at);
+    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    ShowAt(popup, Place(popup.GetSize(), anchor, {Side::Below, Side::Above}, clear, {screen}));
+}
+
 void PopupPlacement::ShowBesideList(wxStyledTextCtrl& stc, wxWindow& popup)
 {
     std::vector<wxRect> clear = {LineOnScreen(stc, stc.GetCurrentPos())};
     wxRect anchor = WordOnScreen(stc, stc.GetCurrentPos());
     std::vector<Side> sides = {Side::Above, Side::Below};
-    if (wxWindow* list = stc.AutoCompActive() ? ControlPopup(stc, true) : nullptr) {
+    if (const wxWindow* list = OpenList(stc)) {
         anchor = list->GetScreenRect();
         clear.push_back(anchor);
         sides = {Side::Right, Side::Left, Side::Below, Side::Above};
     }
-    const wxRect rect = Place(popup.GetSize(), anchor, sides, clear, {ScreenOf(stc)});
-    popup.Move(rect.GetPosition());
-    popup.Show();
-    Move(popup, rect.GetPosition());
+    ShowAt(popup, Place(popup.GetSize(), anchor, sides, clear, {ScreenOf(stc)}));
     TipLook::PassClicks(popup);
 }

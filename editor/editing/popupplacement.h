@@ -29,13 +29,23 @@ public:
     // The line of pos from the column of pos on, as wide as one character.
     static wxRect WordOnScreen(wxStyledTextCtrl& stc, int pos);
 
+    // The name the completion list's popup goes by among the control's
+    // children, so that other popups keep clear of it.
+    static const char* const kListName;
+
     // The control's call tip window while one is on show, else nullptr.
     static wxWindow* CallTipWindow(wxStyledTextCtrl& stc);
+    // The control's completion list while it is open, else nullptr.
+    static wxWindow* OpenList(const wxStyledTextCtrl& stc);
     // Puts a popup on show at a point of the screen.
     static void Move(wxWindow& popup, const wxPoint& at);
     // Places the call tip on show beside pos's line, clear of it and of the
     // line with the caret, within the control where it fits there.
     static void PlaceCallTip(wxStyledTextCtrl& stc, int pos);
+    // Shows popup below the line of pos where it has room, else above it,
+    // starting indent pixels left of pos; never over the line being typed,
+    // always on the screen. Moved again when on show already.
+    static void ShowAtLine(wxStyledTextCtrl& stc, wxWindow& popup, int pos, int indent);
     // Shows popup beside the control's completion list, or above or below
     // the caret where no list is open; never over the list or the line
     // being typed.

@@ -4,6 +4,7 @@
 
 #include <wx/settings.h>
 #include <wx/stc/stc.h>
+#include <wx/window.h>
 
 void TipLook::Apply(wxStyledTextCtrl& stc)
 {
@@ -14,6 +15,14 @@ void TipLook::Apply(wxStyledTextCtrl& stc)
     // background asks.
     stc.CallTipSetForegroundHighlight(background.GetLuminance() > 0.5 ? wxColour(0, 0, 160)
                                                                       : wxColour(140, 180, 255));
+}
+
+void TipLook::Apply(wxWindow& popup)
+{
+    popup.SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    popup.SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+    for (wxWindow* child : popup.GetChildren())
+        Apply(*child);
 }
 
 void TipLook::PassClicks(wxWindow& popup)

@@ -6,9 +6,12 @@
 
 #include <wx/arrstr.h>
 #include <wx/popupwin.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "assist/completion.h"
 #include "assist/documentsymbols.h"
@@ -16,6 +19,15 @@
 #include "spanishlocale.h"
 
 namespace {
+
+// The description beside the list: the popup that holds one text.
+wxWindow* DescriptionPopup(wxWindow* editor)
+{
+    for (wxWindow* popup : ShownPopups(editor))
+        if (popup->GetChildren().size() == 1 && wxDynamicCast(popup->GetChildren().front(), wxStaticText))
+            return popup;
+    return nullptr;
+}
 
 wxArrayString Words(std::initializer_list<const char*> words)
 {
@@ -53,8 +65,12 @@ class CompletionTest : public DocumentTest {
 protected:
     Completion& completion() { return frame->GetCompletion(); }
 
-    bool ListOpen() { return WaitFor([&] { return editor->AutoCompActive(); }, 1000); }
-    bool ListClosed() { return WaitFor([&] { return !editor->AutoCompActive(); }, 1000); }
+    // Open, with the description of its selected word beside it.
+    bool ListOpen()
+    {
+        return WaitFor([&] { return completion().IsOpen() && !completion().DescriptionShown().empty(); }, 1000);
+    }
+    bool ListClosed() { return WaitFor([&] { return !completion().IsOpen(); }, 1000); }
 
     // The text, with the caret at its end.
     void Start(const char* text)
@@ -68,7 +84,7 @@ protected:
 TEST_F(CompletionTest, OpensAtTheSecondLetterAndFiltersAsTheNameGrows)
 {
     Type("l");
-    EXPECT_FALSE(editor->AutoCompActive()) << "one letter is not enough";
+    EXPECT_FALSE(completion().IsOpen()) << "one letter is not enough";
     Type("d");
     ASSERT_TRUE(ListOpen());
     EXPECT_EQ(Words({"ldcount", "ldir", "ldmar", "ldmflag", "lduflag"}), completion().Offered());
@@ -102,7 +118,7 @@ TEST_F(CompletionTest, TabInsertsAndEscapeCloses)
     EXPECT_TRUE(ListClosed());
     EXPECT_EQ("", completion().DescriptionShown());
     Type("m");
-    EXPECT_FALSE(editor->AutoCompActive()) << "closed for the rest of the word";
+    EXPECT_FALSE(completion().IsOpen()) << "closed for the rest of the word";
     EXPECT_EQ("halt; jum", editor->GetText());
 }
 
@@ -112,15 +128,19 @@ TEST_F(CompletionTest, CtrlSpaceOffersEverythingAtTheCaret)
     Press(WXK_SPACE, wxMOD_CONTROL);
     ASSERT_TRUE(ListOpen());
     const wxArrayString offered = completion().Offered();
-    EXPECT_EQ(LanguageTable::Entries().size() + 1, offered.size()) << "every keyword and the label";
+    std::size_t keywords = 0;
+    for (const LanguageTable::Entry& entry : LanguageTable::Entries())
+        keywords += entry.kind != LanguageTable::Kind::Condition;
+    EXPECT_EQ(keywords + 1, offered.size()) << "every keyword but the conditions, and the label";
     EXPECT_NE(wxNOT_FOUND, offered.Index("start"));
+    EXPECT_EQ(wxNOT_FOUND, offered.Index("uz")) << "no condition begins a statement";
     EXPECT_EQ("start: nop;\n", editor->GetText()) << "no blank typed";
     Press(WXK_ESCAPE);
     ASSERT_TRUE(ListClosed());
 
     // A word typed in full is offered when asked for, with its meaning.
-    Type("uz");
-    EXPECT_FALSE(editor->AutoCompActive()) << "nothing left to complete";
+    Type("ret(uz");
+    EXPECT_FALSE(completion().IsOpen()) << "nothing left to complete";
     Press(WXK_SPACE, wxMOD_CONTROL);
     ASSERT_TRUE(ListOpen());
     EXPECT_EQ(Words({"uz"}), completion().Offered());
@@ -141,9 +161,9 @@ TEST_F(CompletionTest, NothingInCommentsNumbersOrRegisters)
     for (const auto& c : cases) {
         Start(c.text);
         Type(c.typed);
-        EXPECT_FALSE(editor->AutoCompActive()) << c.text << c.typed;
+        EXPECT_FALSE(completion().IsOpen()) << c.text << c.typed;
         Press(WXK_SPACE, wxMOD_CONTROL);
-        EXPECT_FALSE(editor->AutoCompActive()) << "Ctrl+Space: " << c.text << c.typed;
+        EXPECT_FALSE(completion().IsOpen()) << "Ctrl+Space: " << c.text << c.typed;
     }
     Start("{ comment } ");
     Type("ju");
@@ -153,7 +173,7 @@ TEST_F(CompletionTest, NothingInCommentsNumbersOrRegisters)
     // alike is offered all the same.
     Start("r1a: nop; ");
     Type("r1");
-    EXPECT_FALSE(editor->AutoCompActive());
+    EXPECT_FALSE(completion().IsOpen());
     Press(WXK_SPACE, wxMOD_CONTROL);
     ASSERT_TRUE(ListOpen());
     EXPECT_EQ(Words({"r1a"}), completion().Offered());
@@ -185,23 +205,24 @@ TEST_F(CompletionTest, OffersTheDocumentsNamesEvenWithErrors)
 TEST_F(CompletionTest, EnterAfterAWordTypedOutInFullEndsTheLine)
 {
     const struct {
+        const char* before;
         const char* typed;
         const char* longer;  // offered beside it
     } cases[] = {
-        {"not", "notrs"},
-        {"or", "org"},
-        {"usg", "usge"},
-        {"step", "step2"},
+        {"", "not", "notrs"},
+        {"", "or", "org"},
+        {"jump(step, ", "usg", "usge"},
+        {"", "step", "step2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        Start("step: nop;\nstep2: nop;\n");
+        Start((std::string("step: nop;\nstep2: nop;\n") + c.before).c_str());
         Type(c.typed);
         ASSERT_TRUE(ListOpen());
         EXPECT_NE(wxNOT_FOUND, completion().Offered().Index(c.longer));
         Press(WXK_RETURN);
         EXPECT_TRUE(ListClosed());
-        EXPECT_EQ(wxString("step: nop;\nstep2: nop;\n") + c.typed + "\n", editor->GetText());
+        EXPECT_EQ(wxString("step: nop;\nstep2: nop;\n") + c.before + c.typed + "\n", editor->GetText());
         EXPECT_EQ(4, editor->GetCurrentLine() + 1) << "the caret on the new line";
     }
     // Chosen with Down, the longer word is put in place as before.
@@ -214,7 +235,7 @@ TEST_F(CompletionTest, EnterAfterAWordTypedOutInFullEndsTheLine)
     EXPECT_EQ("notrs", editor->GetText());
 }
 
-TEST_F(CompletionTest, LabelsFirstInATargetAndOnlyConditionsWhereOneGoes)
+TEST_F(CompletionTest, OffersWhatFitsThePlace)
 {
     for (const char* call : {"jump(", "call(", "loop("}) {
         SCOPED_TRACE(call);
@@ -227,10 +248,32 @@ TEST_F(CompletionTest, LabelsFirstInATargetAndOnlyConditionsWhereOneGoes)
         EXPECT_TRUE(editor->GetText().EndsWith(wxString(call) + "lonely")) << editor->GetText();
     }
     Start("lonely: nop;\n");
-    Type("r1 = lo");
+    Type("r1 = r2, lo");
     ASSERT_TRUE(ListOpen());
     EXPECT_EQ(Words({"lonely", "loop"}), completion().Offered()) << "elsewhere in the order of words";
     Press(WXK_ESCAPE);
+
+    // A source: registers, operands, functions and names; no condition,
+    // micro-operation or directive.
+    const struct {
+        const char* text;
+        const char* typed;
+        wxArrayString offered;
+    } sources[] = {
+        {"equ mcand r3;\nprod = ", "mc", Words({"mcand"})},
+        {"equ mcand r3;\nr1 = mcand + ", "m", Words({"mcand", "mem", "mflag"})},
+        {"r1 = ", "ne", Words({"neg"})},
+        {"r1 = r2 - ", "ir", Words({"ira0", "ira1", "ira2", "ira3", "irb0", "irb1", "irb2", "irb3"})},
+    };
+    for (const auto& c : sources) {
+        SCOPED_TRACE(c.text);
+        Start(c.text);
+        Type(c.typed);
+        Press(WXK_SPACE, wxMOD_CONTROL);
+        ASSERT_TRUE(ListOpen());
+        EXPECT_EQ(c.offered, completion().Offered());
+        Press(WXK_ESCAPE);
+    }
 
     Start("lonely: nop;\njump(lonely, ");
     Press(WXK_SPACE, wxMOD_CONTROL);
@@ -335,12 +378,12 @@ TEST_F(CompletionTest, TheDescriptionStaysBesideTheListOnTheScreen)
                     locale = std::make_unique<SpanishLocale>();
                 ASSERT_TRUE(PutInCorner(frame, setting.size));
                 CaretAtBottom(editor, column);
-                Type("us");
+                Type("ld");
                 ASSERT_TRUE(ListOpen());
                 EXPECT_TRUE(PopupsPlaced(editor, 2)) << "the list and the description";
                 EXPECT_TRUE(SideBySide(editor));
                 Press(WXK_DOWN);
-                ASSERT_TRUE(completion().DescriptionShown().Contains("\nusge\n"))
+                ASSERT_TRUE(completion().DescriptionShown().Contains("\nldir\n"))
                     << completion().DescriptionShown();
                 EXPECT_TRUE(PopupsPlaced(editor, 2)) << "after the selection moved";
                 Press(WXK_ESCAPE);
@@ -356,10 +399,7 @@ TEST_F(CompletionTest, AClickOnTheTextUnderTheDescriptionReachesTheText)
     Type("ld");
     ASSERT_TRUE(ListOpen());
     ASSERT_TRUE(PopupsPlaced(editor, 2));
-    wxWindow* description = nullptr;
-    for (wxWindow* popup : ShownPopups(editor))
-        if (popup->GetChildren().size() == 1 && wxDynamicCast(popup->GetChildren().front(), wxStaticText))
-            description = popup;
+    wxWindow* description = DescriptionPopup(editor);
     ASSERT_NE(nullptr, description);
     // The first character of a line wholly under the description.
     const wxRect rect = description->GetScreenRect();
@@ -392,6 +432,159 @@ TEST_F(CompletionTest, NoHoverTipGoesOverTheOpenList)
     const wxPoint point = editor->PointFromPosition(keyword) + wxPoint(3, editor->TextHeight(1) / 2);
     sim.MouseMove(editor->ClientToScreen(point));
     PumpEvents(1500);
-    EXPECT_TRUE(editor->AutoCompActive());
+    EXPECT_TRUE(completion().IsOpen());
     EXPECT_FALSE(editor->CallTipActive()) << "resting on a keyword while the list is open";
+}
+
+TEST_F(CompletionTest, TheListsKeysMoveItsSelection)
+{
+    Start("");
+    Press(WXK_SPACE, wxMOD_CONTROL);
+    ASSERT_TRUE(ListOpen());
+    const wxArrayString offered = completion().Offered();
+    ASSERT_GT(offered.size(), 20u);
+    const int last = static_cast<int>(offered.size()) - 1;
+    EXPECT_EQ(offered[0], completion().SelectedWord()) << "the first row selected";
+    const struct {
+        int key;
+        int row;
+    } steps[] = {
+        {WXK_DOWN, 1}, {WXK_DOWN, 2}, {WXK_UP, 1}, {WXK_PAGEDOWN, 11}, {WXK_PAGEUP, 1}, {WXK_UP, 0},
+        {WXK_UP, 0}, {WXK_END, last}, {WXK_DOWN, last}, {WXK_PAGEUP, last - 10}, {WXK_HOME, 0},
+    };
+    for (const auto& step : steps) {
+        Press(step.key);
+        EXPECT_EQ(offered[step.row], completion().SelectedWord()) << "key " << step.key;
+        EXPECT_TRUE(completion().DescriptionShown().Contains(offered[step.row]))
+            << "the description follows: " << completion().DescriptionShown();
+    }
+    EXPECT_TRUE(completion().IsOpen());
+    EXPECT_EQ("", editor->GetText()) << "the keys moved the selection, not the caret";
+    EXPECT_EQ(editor, wxWindow::FindFocus()) << "the focus stays in the text";
+
+    // Keys that move the caret, and a character that ends the name, close it.
+    Start("nop");
+    editor->GotoPos(1);
+    Press(WXK_SPACE, wxMOD_CONTROL);
+    ASSERT_TRUE(ListOpen());
+    Press(WXK_RIGHT);
+    EXPECT_TRUE(ListClosed()) << "Right";
+    EXPECT_EQ(2, editor->GetCurrentPos());
+    Start("");
+    Type("ld");
+    ASSERT_TRUE(ListOpen());
+    Type("(");
+    EXPECT_TRUE(ListClosed()) << "(";
+    EXPECT_EQ("ld(", editor->GetText());
+}
+
+TEST_F(CompletionTest, BackspaceWidensTheListAndClosesItPastTheName)
+{
+    Start("r1 = r2; ");
+    Type("ldm");
+    ASSERT_TRUE(ListOpen());
+    EXPECT_EQ(Words({"ldmar", "ldmflag"}), completion().Offered());
+    Press(WXK_BACK);
+    EXPECT_EQ(Words({"ldcount", "ldir", "ldmar", "ldmflag", "lduflag"}), completion().Offered());
+    EXPECT_TRUE(completion().DescriptionShown().Contains("ldcount")) << completion().DescriptionShown();
+    Press(WXK_BACK);
+    ASSERT_TRUE(completion().IsOpen()) << "one letter left";
+    EXPECT_NE(wxNOT_FOUND, completion().Offered().Index("loop"));
+    Press(WXK_BACK);
+    EXPECT_TRUE(ListClosed()) << "nothing typed of the name";
+    EXPECT_EQ("r1 = r2; ", editor->GetText());
+    EXPECT_EQ("", completion().DescriptionShown());
+}
+
+TEST_F(CompletionTest, AClickSelectsADoubleClickInsertsAndTheTextKeepsTheFocus)
+{
+    Start("\n");
+    editor->DocumentStart();
+    Type("ld");
+    ASSERT_TRUE(ListOpen());
+    ASSERT_TRUE(PopupsPlaced(editor, 2));
+    const wxWindow* list = completion().ListWindow();
+    ASSERT_NE(nullptr, list);
+    const wxRect inside(list->ClientToScreen(wxPoint(0, 0)), list->GetClientSize());
+    const int rowHeight = inside.height / static_cast<int>(completion().Offered().size());
+    const auto rowPoint = [&](int row) {
+        return wxPoint(inside.x + inside.width / 2, inside.y + row * rowHeight + rowHeight / 2);
+    };
+    sim.MouseMove(rowPoint(2));
+    PumpEvents(100);
+    sim.MouseClick();
+    EXPECT_TRUE(WaitFor([&] { return completion().SelectedWord() == "ldmar"; }))
+        << completion().SelectedWord();
+    EXPECT_TRUE(completion().DescriptionShown().Contains("ldmar")) << completion().DescriptionShown();
+    EXPECT_TRUE(completion().IsOpen());
+    EXPECT_EQ(editor, wxWindow::FindFocus()) << "the focus stays in the text";
+
+    sim.MouseMove(rowPoint(3));
+    PumpEvents(100);
+    sim.MouseDblClick();
+    EXPECT_TRUE(ListClosed());
+    EXPECT_EQ("ldmflag\n", editor->GetText());
+    EXPECT_EQ(7, editor->GetCurrentPos());
+    EXPECT_EQ(editor, wxWindow::FindFocus());
+    Type(";");
+    EXPECT_EQ("ldmflag;\n", editor->GetText()) << "typing goes on in the text";
+}
+
+// The list is one window, kept: opening it again only refills it.
+TEST_F(CompletionTest, TheListIsMadeOnceAndKept)
+{
+    Type("ld");
+    ASSERT_TRUE(ListOpen());
+    const wxWindow* first = completion().ListWindow();
+    Press(WXK_ESCAPE);
+    ASSERT_TRUE(ListClosed());
+    Type("; ha");
+    ASSERT_TRUE(ListOpen());
+    EXPECT_EQ(first, completion().ListWindow());
+    EXPECT_EQ(Words({"halt"}), completion().Offered());
+}
+
+TEST_F(CompletionTest, TheDescriptionIsInTheInterfacesTextColours)
+{
+    Start("\n\n");
+    editor->DocumentStart();
+    Type("ju");
+    ASSERT_TRUE(ListOpen());
+    ASSERT_TRUE(PopupsPlaced(editor, 2));
+    PumpEvents(100);
+    wxWindow* description = DescriptionPopup(editor);
+    ASSERT_NE(nullptr, description);
+    const auto counts = ColoursInside(description);
+    ASSERT_FALSE(counts.empty());
+    const auto background = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second;
+    });
+    EXPECT_EQ(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW).GetRGB(), background->first);
+    const auto text = counts.find(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT).GetRGB());
+    ASSERT_NE(counts.end(), text) << "no pixel in the interface's text colour";
+    EXPECT_GT(text->second, 50) << "the letters are drawn in it";
+}
+
+TEST_F(CompletionTest, TheListFollowsItsLineAsTheViewScrollsAndClosesWhenItGoes)
+{
+    std::string text;
+    for (int i = 0; i < 80; ++i)
+        text += "nop;\n";
+    Start(text.c_str());
+    editor->GotoLine(10);
+    editor->SetFirstVisibleLine(0);
+    PumpEvents(50);
+    Type("ld");
+    ASSERT_TRUE(ListOpen());
+    ASSERT_TRUE(PopupsPlaced(editor, 2));
+    const int listY = completion().ListWindow()->GetScreenRect().y;
+    const int lineHeight = editor->TextHeight(0);
+    editor->LineScroll(0, 2);
+    EXPECT_TRUE(WaitFor([&] {
+        return completion().IsOpen() && completion().ListWindow()->GetScreenRect().y == listY - 2 * lineHeight;
+    })) << "the list stays with its line";
+    EXPECT_TRUE(PopupsPlaced(editor, 2)) << "after the view scrolled";
+    editor->LineScroll(0, 30);
+    EXPECT_TRUE(ListClosed()) << "its line out of sight";
+    EXPECT_EQ("", completion().DescriptionShown());
 }

@@ -173,27 +173,6 @@ TEST_F(HoverHelpTest, OnALongTextJustEditedTheTipNamesALabelOnceTheTextIsRead)
               frame->GetHoverHelp().GetTip().BeforeFirst(','));
 }
 
-// A popup's pixels inside its border, as its window shows them.
-std::map<unsigned long, int> ColoursInside(wxWindow* popup)
-{
-    const wxSize size = popup->GetSize();
-    GdkPixbuf* pixels = gdk_pixbuf_get_from_window(gtk_widget_get_window(popup->GetHandle()), 3, 3,
-                                                   size.x - 6, size.y - 6);
-    std::map<unsigned long, int> counts;
-    if (!pixels)
-        return counts;
-    const int stride = gdk_pixbuf_get_rowstride(pixels);
-    const int channels = gdk_pixbuf_get_n_channels(pixels);
-    const guchar* data = gdk_pixbuf_read_pixels(pixels);
-    for (int y = 0; y < gdk_pixbuf_get_height(pixels); ++y)
-        for (int x = 0; x < gdk_pixbuf_get_width(pixels); ++x) {
-            const guchar* p = data + y * stride + x * channels;
-            ++counts[wxColour(p[0], p[1], p[2]).GetRGB()];
-        }
-    g_object_unref(pixels);
-    return counts;
-}
-
 TEST_F(HoverHelpTest, TipsAreInTheInterfacesTextColours)
 {
     Check(kProgram);
