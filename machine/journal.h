@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 
+struct MachineState;
+
 class Journal {
 public:
     struct Entry {
@@ -45,6 +47,17 @@ public:
         head_ = head;
         count_ = count;
     }
+
+    // The entry back entries before the newest (0: the newest); back must
+    // be below Depth().
+    const Entry& FromNewest(std::size_t back) const
+    {
+        const std::size_t index = head_ > back ? head_ - 1 - back : head_ + capacity_ - 1 - back;
+        return entries_[index];
+    }
+    // Takes state back over the microinstruction entry was taken before;
+    // entries go back newest first.
+    static void Undo(const Entry& entry, MachineState& state);
 
     std::size_t Depth() const { return count_; }
     std::size_t Capacity() const { return capacity_; }

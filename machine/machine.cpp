@@ -116,19 +116,7 @@ std::size_t Machine::StepBack(std::size_t count)
         return 0;
     const std::size_t undo = std::min(count, journal_->Depth());
     for (std::size_t i = 0; i < undo; ++i) {
-        const Journal::Entry& entry = journal_->Pop();
-        state_.pc = entry.pcAndUflag & 0xFFF;
-        state_.uflag = static_cast<std::uint8_t>(entry.pcAndUflag >> 12);
-        state_.registers[entry.regAndMflag & 0x3F] = entry.reg;
-        state_.mflag = static_cast<std::uint8_t>((entry.regAndMflag >> 6) & 0xF);
-        state_.q = entry.q;
-        state_.mar = entry.mar;
-        state_.ir = entry.ir;
-        state_.memory[entry.mar] = entry.memory;
-        state_.counter = entry.counter;
-        state_.stackDepth = entry.stackDepth;
-        if (entry.stackDepth < MachineState::kMaxStackDepth)
-            state_.stack[entry.stackDepth] = entry.stackSlot;
+        Journal::Undo(journal_->Pop(), state_);
         --cycles_;
     }
     return undo;

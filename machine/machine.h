@@ -129,6 +129,8 @@ public:
     // Undoes the last count microinstructions (as many as the journal has);
     // answers how many it undid. The cycle count goes back with them.
     std::size_t StepBack(std::size_t count = 1);
+    // The history itself, for reading it without undoing; nullptr while off.
+    const Journal* GetJournal() const { return journal_.get(); }
 
     // The predecoded microinstruction; public for the machine's own code.
     struct Decoded;

@@ -1,5 +1,5 @@
 // --trace: one line for each microinstruction carried out,
-//     CYCLE ADDR LINE  CHANGES
+//     CYCLE ADDR LINE  CHANGES   (see StepText)
 // the cycle from 1, the address in hexadecimal, the source line ("-" when
 // unknown), and each part of the state it changed with its new value
 // (r3=002A, mem[0010]=0007, uflag=1, push 0008, pop 0008), then "-> ADDR"

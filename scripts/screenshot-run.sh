@@ -5,9 +5,9 @@
 # a breakpoint on the last statement of LOAD, run to it and one step on,
 # so that the margin shows the breakpoint and the arrow of where the
 # machine stands, and the machine's pane the word that step loaded into r3
-# and the memory with the word at MAR. Two pictures each: the whole window
-# (run.png) and its lower part, the panes below the text with the status
-# bar (run-machine.png).
+# and the memory with the word at MAR, the history of the run below. Two
+# pictures each: the whole window (run.png) and its lower part, the panes
+# below the text with the status bar (run-machine.png).
 # Usage: scripts/screenshot-run.sh [build folder]
 # Only keys drive Kestrel, so new buttons, lists or settings do not move
 # what the pictures show.

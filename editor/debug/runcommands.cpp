@@ -15,6 +15,7 @@
 #include "assemble/errorlist.h"
 #include "check/microinstructionpanel.h"
 #include "debug/breakpointstore.h"
+#include "debug/historyview.h"
 #include "debug/loaderrortext.h"
 #include "debug/machineview.h"
 #include "debug/stopmessage.h"
@@ -228,12 +229,19 @@ void RunCommands::Perform(int id)
         return;
     default: return;
     }
-    if (session->IsRunning()) {
-        ClearWhere();
-        if (view)
-            view->UpdateEditable();
-        status(_("Running..."));
-    }
+    ShowRunning();
+}
+
+void RunCommands::ShowRunning()
+{
+    if (!session->IsRunning())
+        return;
+    ClearWhere();
+    if (view)
+        view->UpdateEditable();
+    if (history)
+        history->Suspend();
+    status(_("Running..."));
 }
 
 int RunCommands::CaretAddress() const
@@ -376,6 +384,10 @@ void RunCommands::ChooseSettings()
 
 void RunCommands::EndSession()
 {
+    // The history reads the machine: it goes first.
+    if (history)
+        history->Clear();
+    replaying = false;
     session.reset();
     statements = StatementMap();
     stale = false;
@@ -430,6 +442,8 @@ void RunCommands::OnSavePoint(wxStyledTextEvent& event)
 
 void RunCommands::OnFinished(const RunSession::Result& result)
 {
+    const bool replayed = replaying;
+    replaying = false;
     if (!BreakpointLines().empty())
         StoreBreakpoints();
     if (restartWhenStopped) {
@@ -441,6 +455,11 @@ void RunCommands::OnFinished(const RunSession::Result& result)
         return;
     }
     const Machine& machine = session->GetMachine();
+    if (replayed && result.reached) {
+        ShowStopped(wxString::Format(_("Went forward again to cycle %llu"),
+                                     static_cast<unsigned long long>(machine.Cycles())));
+        return;
+    }
     if (!result.reached)
         lastStop = result.stop;
     const int line = session->GetStore().At(result.stop.address).firstLine;
@@ -462,8 +481,41 @@ void RunCommands::ShowStopped(const wxString& text)
     if (view) {
         const Machine& machine = session->GetMachine();
         view->Show(machine.State(), hasBefore ? &before : nullptr, machine.Cycles(), machine.Settings());
-        ShowPage(view);
+        // The history shares a split with the view: the two come together.
+        ShowPage(history && history->GetParent() == view->GetParent() ? view->GetParent() : view);
     }
+    if (history)
+        history->ShowRun(*session);
+}
+
+void RunCommands::AttachHistory(HistoryView* historyView)
+{
+    history = historyView;
+    history->SetChoosing([this](std::uint64_t cycle) { GoToCycle(cycle); });
+}
+
+void RunCommands::GoToCycle(std::uint64_t cycle)
+{
+    if (stale) {
+        status(_("The text changed: the next Run command starts the program afresh"));
+        return;
+    }
+    if (!session || IsRunning() || IsAssembling())
+        return;
+    const std::uint64_t now = session->GetMachine().Cycles();
+    if (cycle == now || cycle < session->EarliestCycle() || cycle > session->LatestCycle())
+        return;
+    before = session->GetMachine().State();
+    hasBefore = true;
+    lastStop.reset();
+    session->GoTo(cycle);
+    if (cycle < now) {
+        ShowStopped(wxString::Format(_("Stepped back to cycle %llu"),
+                                     static_cast<unsigned long long>(session->GetMachine().Cycles())));
+        return;
+    }
+    replaying = true;
+    ShowRunning();
 }
 
 void RunCommands::AttachView(MachineView* machineView)
@@ -484,6 +536,7 @@ void RunCommands::OnEdited()
     // past it.
     hasBefore = false;
     lastStop.reset();
+    session->DropForward();
     ShowStopped(_("The value went into the machine; Step Back goes no further back than this"));
 }
 

@@ -24,6 +24,7 @@
 
 class DocumentCodec;
 class ErrorList;
+class HistoryView;
 class MachineView;
 class Stc;
 class TestCaseList;
@@ -79,6 +80,9 @@ public:
     // The view of the machine's state, which follows every stop and takes
     // edits while the machine is stopped.
     void AttachView(MachineView* view);
+    // The history list, which follows every stop; a row chosen takes the
+    // machine to its cycle. It shares a split with the machine's view.
+    void AttachHistory(HistoryView* history);
     // The list the file's test cases show in; activating a failed case runs
     // it here.
     void AttachTestList(TestCaseList* list);
@@ -117,6 +121,8 @@ private:
     void ChooseSettings();
     void OnFinished(const RunSession::Result& result);
     void ShowStopped(const wxString& text);
+    // A command went on the worker thread: the views wait for its end.
+    void ShowRunning();
     void ShowWhere();
     void ClearWhere();
     void ApplyBreakpoints();
@@ -134,6 +140,8 @@ private:
     // going back or by an edit, the cycle limit of a run that long.
     Stop StopForState() const;
     void OnEdited();
+    // A row of the history chosen: back at once, forward by a run again.
+    void GoToCycle(std::uint64_t cycle);
     // Brings a view beside the error list into sight.
     void ShowPage(wxWindow* page);
     std::string Source() const;
@@ -160,6 +168,9 @@ private:
     int currentLine = -1;
     DocumentMachineSettings machineSettings;
     MachineView* view = nullptr;
+    HistoryView* history = nullptr;
+    // The run that goes on carries the machine forward through its history.
+    bool replaying = false;
     // The state before the last command, for the view to mark what changed.
     MachineState before{};
     bool hasBefore = false;

@@ -1,5 +1,7 @@
 #include "debug/runsession.h"
 
+#include <algorithm>
+
 RunSession::RunSession(const ControlStore& program, const Setup& runSetup,
                        std::function<void(const Result&)> onFinished)
     : store(program), setup(runSetup), machine(std::make_unique<Machine>(store, setup.settings)),
@@ -24,6 +26,7 @@ void RunSession::LoadStart()
     for (const StartValue& start : setup.values)
         start.field.Set(machine->EditState(), start.value);
     starts.clear();
+    latest = 0;
 }
 
 void RunSession::Restart()
@@ -31,11 +34,14 @@ void RunSession::Restart()
     LoadStart();
 }
 
-void RunSession::Launch(std::function<Result()> work)
+void RunSession::Launch(std::function<Result()> work, bool replay)
 {
     if (IsRunning())
         return;
     starts.push_back(machine->Cycles());
+    // A new command makes its own future.
+    if (!replay)
+        latest = machine->Cycles();
     stopRequest = false;
     worker = std::thread([this, work = std::move(work)] {
         const Result result = work();
@@ -48,6 +54,7 @@ void RunSession::Finished(const Result& result)
 {
     if (worker.joinable())
         worker.join();
+    latest = std::max(latest, machine->Cycles());
     if (finished)
         finished(result);
 }
@@ -152,6 +159,7 @@ RunSession::Result RunSession::Step()
         result.stop = *stop;
     else
         result.reached = true;
+    latest = machine->Cycles();
     return result;
 }
 
@@ -183,5 +191,54 @@ bool RunSession::RunBack()
     machine->StepBack(static_cast<std::size_t>(now - target));
     if (!starts.empty() && starts.back() >= machine->Cycles())
         starts.pop_back();
+    return true;
+}
+
+std::uint64_t RunSession::EarliestCycle() const
+{
+    return machine->Cycles() - machine->JournalDepth();
+}
+
+void RunSession::DropForward()
+{
+    latest = machine->Cycles();
+}
+
+bool RunSession::GoTo(std::uint64_t cycle)
+{
+    if (IsRunning() || cycle < EarliestCycle() || cycle > latest)
+        return false;
+    const std::uint64_t now = machine->Cycles();
+    if (cycle <= now) {
+        machine->StepBack(static_cast<std::size_t>(now - cycle));
+        while (!starts.empty() && starts.back() >= machine->Cycles())
+            starts.pop_back();
+        return true;
+    }
+    Launch([this, cycle] {
+        // The way it went before: breakpoints were passed by later commands
+        // and play no part; a halt bit is gone past as Continue did.
+        std::vector<unsigned> breakpoints;
+        for (unsigned address = 0; address < ControlStore::kSize; ++address)
+            if (machine->HasBreakpoint(address))
+                breakpoints.push_back(address);
+        machine->ClearBreakpoints();
+        Result result;
+        result.reached = true;
+        while (machine->Cycles() < cycle) {
+            RunLimits limits;
+            limits.maxCycles = cycle - machine->Cycles();
+            limits.stopRequest = &stopRequest;
+            const Stop stop = machine->Run(limits);
+            if (stop.kind != StopKind::halt && stop.kind != StopKind::cycleLimit) {
+                result.reached = false;
+                result.stop = stop;
+                break;
+            }
+        }
+        for (unsigned address : breakpoints)
+            machine->SetBreakpoint(address, true);
+        return result;
+    }, true);
     return true;
 }

@@ -83,8 +83,23 @@ public:
     // The machine as it was before anything ran, the journal emptied.
     void Restart();
 
+    // Going to a cycle of the history. Back is undone through the journal
+    // at once; forward is carried out again on the worker thread, ending in
+    // finished, which is the same run as long as nothing changed the
+    // machine: the program, its setup and breakpoints aside, it depends on
+    // the state alone. False when the cycle is outside the history.
+    bool GoTo(std::uint64_t cycle);
+    // The earliest cycle the journal still leads back to, and the latest a
+    // command reached before the machine went back from it.
+    std::uint64_t EarliestCycle() const;
+    std::uint64_t LatestCycle() const { return latest; }
+    // An edit of the state: what lay ahead of it is no longer where a run
+    // goes.
+    void DropForward();
+
 private:
-    void Launch(std::function<Result()> work);
+    // replay: the work goes again over cycles already in the history.
+    void Launch(std::function<Result()> work, bool replay = false);
     // Step after step until done says so or the machine stops.
     Result StepUntil(const std::function<bool(const MachineState&)>& done);
     void Finished(const Result& result);
@@ -98,6 +113,8 @@ private:
     std::atomic<bool> stopRequest{false};
     // The cycle counts the commands started from, oldest first.
     std::vector<std::uint64_t> starts;
+    // The end of the history that lies ahead after going back.
+    std::uint64_t latest = 0;
 };
 
 #endif

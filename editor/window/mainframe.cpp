@@ -34,6 +34,7 @@
 #include "assemble/errorlist.h"
 #include "assemble/errornavigator.h"
 #include "check/checkcoordinator.h"
+#include "debug/historyview.h"
 #include "debug/machineview.h"
 #include "debug/testcaselist.h"
 #include "debug/runcommands.h"
@@ -63,6 +64,10 @@ namespace {
 const char kGeometryGroup[] = "MainFrame";
 // The smallest pane of a splitter, across or side by side.
 const int kMinPane = 120;
+// The history below the machine: a few rows at least, and at first this
+// share of the pane's height.
+const int kMinHistoryPane = 60;
+const double kHistoryShare = 0.4;
 // The text keeps at least this share of the height at the first start.
 const double kMaxFittedLowerShare = 0.6;
 }
@@ -211,15 +216,29 @@ void MainFrame::BuildMachineView()
 {
     if (machineView)
         return;
-    machineView = new MachineView(errorSplitter, ID_MACHINE_VIEW);
-    machineView->Hide();
+    // The machine and the history of its run come in together, the history
+    // below at a share of the height, so that both keep the pane's width.
+    ShareSplitter* debugSplitter = new ShareSplitter(errorSplitter, wxID_ANY, "debugSplitter");
+    debugSplitter->SetMinimumPaneSize(kMinHistoryPane);
+    machineView = new MachineView(debugSplitter, ID_MACHINE_VIEW);
+    historyView = new HistoryView(debugSplitter, ID_HISTORY_VIEW);
+    debugSplitter->SetSecondShare(kHistoryShare);
+    debugSplitter->SplitAtShare(machineView, historyView, wxSPLIT_HORIZONTAL);
+    debugSplitter->Hide();
     runCommands->AttachView(machineView);
+    runCommands->AttachHistory(historyView);
 }
 
 MachineView* MainFrame::GetMachineView()
 {
     BuildMachineView();
     return machineView;
+}
+
+HistoryView* MainFrame::GetHistoryView()
+{
+    BuildMachineView();
+    return historyView;
 }
 
 bool MainFrame::TryBefore(wxEvent& event)

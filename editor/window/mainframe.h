@@ -39,6 +39,7 @@ class ShareSplitter;
 class MicroinstructionPanel;
 class RebarContainer;
 class RunCommands;
+class HistoryView;
 class MachineView;
 class TestCaseList;
 class Stc;
@@ -68,7 +69,8 @@ enum {
     ID_COMPLETE_WORD = 322,
     ID_PARAMETER_HINT = 323,
     ID_MACHINE_VIEW = 331,
-    ID_TEST_CASE_LIST = 332
+    ID_TEST_CASE_LIST = 332,
+    ID_HISTORY_VIEW = 336
 };
 
 // Its font and colours, asked on every paint of the frame, are read once.
@@ -118,6 +120,8 @@ public:
     // Made once the window has been painted (it stays hidden until a
     // program runs), or at once when asked for before that.
     MachineView* GetMachineView();
+    // Made with the machine's view, below it.
+    HistoryView* GetHistoryView();
     TestCaseList* GetTestCaseList() const { return testCaseList; }
 
 private:
@@ -205,6 +209,8 @@ private:
     // The error list, and beside it the machine's state while a program runs.
     wxSplitterWindow* errorSplitter = nullptr;
     MachineView* machineView = nullptr;
+    // The history of the run, in a split of its own beside the machine.
+    HistoryView* historyView = nullptr;
     TestCaseList* testCaseList = nullptr;
     std::unique_ptr<CheckCoordinator> checking;
     // Drops still reach the window while it takes no other input.

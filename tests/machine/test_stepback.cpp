@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "journal.h"
 #include "microword.h"
 
 namespace {
@@ -136,6 +137,30 @@ TEST(StepBack, BackThenForwardAgainRetracesTheSameStates)
         for (std::size_t i = ran - back; i < ran; ++i)
             machine.Step();
         ASSERT_TRUE(machine.State() == states[ran]) << "trial " << trial;
+    }
+}
+
+TEST(StepBack, TheJournalReadWithoutUndoingLeadsBackThroughTheSameStates)
+{
+    // A journal smaller than the run, so that reading it goes round its end.
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 100; ++trial) {
+        const ControlStore store = RandomProgram(random);
+        Machine machine(store);
+        machine.EnableJournal(true, 17);
+        RandomStart(random, machine);
+        std::vector<MachineState> states{machine.State()};
+        while (states.size() < 40 && machine.Step().value_or(Stop{}).kind != StopKind::fault)
+            states.push_back(machine.State());
+        const std::size_t ran = states.size() - 1;
+        const Journal& journal = *machine.GetJournal();
+        ASSERT_EQ(journal.Depth(), std::min<std::size_t>(ran, 17));
+        MachineState state = machine.State();
+        for (std::size_t back = 0; back < journal.Depth(); ++back) {
+            Journal::Undo(journal.FromNewest(back), state);
+            ASSERT_TRUE(state == states[ran - back - 1]) << "trial " << trial << ", " << back + 1 << " back";
+        }
+        EXPECT_TRUE(machine.State() == states[ran]) << "reading leaves the machine as it was";
     }
 }
 

@@ -98,7 +98,7 @@ TEST_F(MachineViewTest, EachStepShowsTheStateAndMarksWhatItChanged)
     frame->GetEditor()->SetText("program p\nr1 = 7;\nldcount(2);\nr2 = r2 + r1, lduflag;\n"
                                 "call(sub);\nhalt;\nsub: ret\nend\n");
     EXPECT_EQ(view()->ValueText(1), "") << "nothing shows before a program runs";
-    EXPECT_FALSE(view()->IsShown()) << "out of the way until a program runs";
+    EXPECT_FALSE(view()->IsShownOnScreen()) << "out of the way until a program runs";
     Key(WXK_F11);
     ASSERT_TRUE(WaitFor([&] { return AtCycle(1); }, 5000));
     EXPECT_TRUE(view()->IsShownOnScreen()) << "a stop brings the machine into view";
@@ -242,7 +242,9 @@ TEST(MachineViewBeforePaint, AStepGivenBeforeTheWindowIsFirstPaintedShowsTheMach
     auto* splitter = wxDynamicCast(frame->GetErrorList()->GetParent(), wxSplitterWindow);
     ASSERT_NE(splitter, nullptr);
     const auto shown = [&] {
-        auto* view = wxDynamicCast(splitter->GetWindow2(), MachineView);
+        // Beside the list, with the history below it.
+        wxWindow* beside = splitter->GetWindow2();
+        auto* view = beside ? wxDynamicCast(beside->FindWindow(ID_MACHINE_VIEW), MachineView) : nullptr;
         return view && view->IsShownOnScreen() && view->ValueText(1) == "0007";
     };
     EXPECT_TRUE(WaitFor(shown, 5000)) << "the step's state beside the error list";

@@ -218,8 +218,8 @@ TEST_F(TestCaseListTest, AnActivatedFailedCaseStopsWhereItStoppedWithTheMachineI
             EXPECT_GT(line, 0);
             EXPECT_EQ(run().CurrentLine(), line - 1) << "the statement is marked";
             MachineView* view = frame->GetMachineView();
-            EXPECT_EQ(Beside(), view) << "the machine comes into view";
-            EXPECT_TRUE(view->IsShown());
+            EXPECT_EQ(Beside(), view->GetParent()) << "the machine comes into view, its history below it";
+            EXPECT_TRUE(view->IsShownOnScreen());
             EXPECT_EQ(view->ValueText(MachineView::ROW_PC), wxString::Format("%03X", result.pc));
         }
     }
