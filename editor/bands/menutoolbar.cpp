@@ -133,26 +133,39 @@ wxString wxMenuToolbar::GetMenuTitle(int index) const
     return menuBar ? menuBar->GetMenuLabel(index) : wxString();
 }
 
+std::vector<wxRect> wxMenuToolbar::ButtonRects(wxDC& dc) const
+{
+    const int height = dc.GetCharHeight() + 2 * kMarginY;
+    const int y = std::max(0, (GetClientSize().y - height) / 2);
+    std::vector<wxRect> rects;
+    rects.reserve(static_cast<std::size_t>(buttonCount));
+    int x = 0;
+    for (int i = 0; i < buttonCount; ++i) {
+        const int width = dc.GetTextExtent(wxStripMenuCodes(GetMenuTitle(i))).x + 2 * kMarginX;
+        rects.emplace_back(x, y, width, height);
+        x += width;
+    }
+    return rects;
+}
+
 wxRect wxMenuToolbar::GetButtonRect(int index) const
 {
     if (index < 0 || index >= buttonCount)
         return wxRect();
     wxClientDC dc(const_cast<wxMenuToolbar*>(this));
     dc.SetFont(GetFont());
-    const int height = dc.GetCharHeight() + 2 * kMarginY;
-    int x = 0;
-    for (int i = 0;; ++i) {
-        const int width = dc.GetTextExtent(wxStripMenuCodes(GetMenuTitle(i))).x + 2 * kMarginX;
-        if (i == index)
-            return wxRect(x, std::max(0, (GetClientSize().y - height) / 2), width, height);
-        x += width;
-    }
+    return ButtonRects(dc)[static_cast<std::size_t>(index)];
 }
 
 int wxMenuToolbar::HitTestButton(const wxPoint& pt) const
 {
+    if (buttonCount == 0)
+        return -1;
+    wxClientDC dc(const_cast<wxMenuToolbar*>(this));
+    dc.SetFont(GetFont());
+    const std::vector<wxRect> rects = ButtonRects(dc);
     for (int i = 0; i < buttonCount; ++i) {
-        if (GetButtonRect(i).Contains(pt))
+        if (rects[static_cast<std::size_t>(i)].Contains(pt))
             return i;
     }
     return -1;
@@ -594,6 +607,11 @@ void wxMenuToolbar::ReadSystemSettings()
     keyboardCuesAlways = !autoMnemonics;
     // Underlines show only while the keyboard is used, unless always wanted.
     underlinesShown = keyboardCuesAlways;
+    textColour = wxSystemSettings::GetColour(wxSYS_COLOUR_MENUTEXT);
+    inactiveTextColour = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+    litFillColour = wxSystemSettings::GetColour(wxSYS_COLOUR_MENUHILIGHT);
+    litBorderColour = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    litTextColour = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
     // GTK menus are always flat.
     Refresh();
 }
@@ -610,22 +628,19 @@ void wxMenuToolbar::OnPaint(wxPaintEvent&)
     dc.Clear();
     dc.SetFont(GetFont());
     dc.SetBackgroundMode(wxTRANSPARENT);
+    const wxColour& text = frameActive ? textColour : inactiveTextColour;
+    const std::vector<wxRect> rects = ButtonRects(dc);
     for (int i = 0; i < buttonCount; ++i) {
-        const wxRect rect = GetButtonRect(i);
+        const wxRect& rect = rects[static_cast<std::size_t>(i)];
         const bool lit = frameActive && (i == hotItem || i == pressedItem);
         if (lit) {
-            dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_MENUHILIGHT)));
-            dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
+            dc.SetBrush(wxBrush(litFillColour));
+            dc.SetPen(wxPen(litBorderColour));
             dc.DrawRectangle(rect);
         }
-        wxSystemColour colour = wxSYS_COLOUR_MENUTEXT;
-        if (!frameActive)
-            colour = wxSYS_COLOUR_GRAYTEXT;
-        else if (lit)
-            colour = wxSYS_COLOUR_HIGHLIGHTTEXT;
-        dc.SetTextForeground(wxSystemSettings::GetColour(colour));
-        wxString text;
-        const int accel = wxControl::FindAccelIndex(GetMenuTitle(i), &text);
-        dc.DrawLabel(text, rect, wxALIGN_CENTER, underlinesShown ? accel : -1);
+        dc.SetTextForeground(lit ? litTextColour : text);
+        wxString label;
+        const int accel = wxControl::FindAccelIndex(GetMenuTitle(i), &label);
+        dc.DrawLabel(label, rect, wxALIGN_CENTER, underlinesShown ? accel : -1);
     }
 }

@@ -99,6 +99,9 @@ private:
     void OnPointerTimer(wxTimerEvent& event);
 
     void OnPaint(wxPaintEvent& event);
+    // Every title's rectangle, measured with dc (which has the font): one
+    // device context for all, as each one reads the theme's style anew.
+    std::vector<wxRect> ButtonRects(wxDC& dc) const;
     void OnEraseBackground(wxEraseEvent& event);
     void OnKillFocus(wxFocusEvent& event);
     void OnKeyDown(wxKeyEvent& event);
@@ -117,6 +120,13 @@ private:
     bool underlinesShown;
     bool frameActive;
     bool keyboardCuesAlways;
+    // The system's colours for the titles, read with the other settings:
+    // asking for them on every paint costs the start.
+    wxColour textColour;
+    wxColour inactiveTextColour;
+    wxColour litFillColour;
+    wxColour litBorderColour;
+    wxColour litTextColour;
     int hotIndex;
     int buttonCount;
     wxMenuBar* menuBar;

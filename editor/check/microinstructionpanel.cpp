@@ -9,6 +9,7 @@
 #include <cctype>
 
 #include "check/microworddecoder.h"
+#include "editing/cachedlook.h"
 #include "editing/listcelltips.h"
 #include "language/sourcelanguage.h"
 
@@ -20,7 +21,8 @@ MicroinstructionPanel::MicroinstructionPanel(wxWindow* parent, wxWindowID id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               "microinstruction")
 {
-    heading = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    // Wrapped and measured in every layout: its font is read once.
+    heading = new CachedLook<wxStaticText>(this, wxID_ANY, wxEmptyString);
     fields = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                             wxLC_REPORT | wxLC_SINGLE_SEL, wxDefaultValidator, "microFields");
     fields->InsertColumn(0, _("Field"), wxLIST_FORMAT_LEFT);
@@ -36,6 +38,10 @@ MicroinstructionPanel::MicroinstructionPanel(wxWindow* parent, wxWindowID id)
     sizer->Add(fields, 1, wxEXPAND);
     SetSizer(sizer);
     Bind(wxEVT_SIZE, &MicroinstructionPanel::OnSize, this);
+    Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {
+        themedHeight = -1;
+        event.Skip();
+    });
     fields->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         FitColumns();
@@ -221,19 +227,23 @@ void MicroinstructionPanel::FitColumns()
 
 int MicroinstructionPanel::FullHeight()
 {
-    // A row's height is the list's own; it tells it only for a row it has.
-    const bool empty = fields->GetItemCount() == 0;
-    if (empty)
-        fields->InsertItem(0, _("Field"));
-    wxRect row;
-    fields->GetItemRect(0, row);
-    if (empty)
-        fields->DeleteAllItems();
-    const int rows = static_cast<int>(MicroWordDecoder::Decode(0, 0).size());
+    // Asked in every layout of the window; what the theme decides of it is
+    // measured once.
+    if (themedHeight < 0) {
+        // A row's height is the list's own; it tells it only for a row it has.
+        const bool empty = fields->GetItemCount() == 0;
+        if (empty)
+            fields->InsertItem(0, _("Field"));
+        wxRect row;
+        fields->GetItemRect(0, row);
+        if (empty)
+            fields->DeleteAllItems();
+        const int rows = static_cast<int>(MicroWordDecoder::Decode(0, 0).size());
+        themedHeight = heading->GetCharHeight() + 2 * kHeadingBorder
+                       + wxRendererNative::Get().GetHeaderButtonHeight(fields) + rows * row.height;
+    }
     const int border = fields->GetSize().y - fields->GetClientSize().y;
-    return heading->GetCharHeight() + 2 * kHeadingBorder
-        + wxRendererNative::Get().GetHeaderButtonHeight(fields) + rows * row.height + border
-        + (GetSize().y - GetClientSize().y);
+    return themedHeight + border + (GetSize().y - GetClientSize().y);
 }
 
 wxString MicroinstructionPanel::CutTextAt(const wxPoint& point) const

@@ -77,6 +77,9 @@ private:
     int wrappedWidth = -1;
     // Whether the panel has been given a size of its own yet.
     bool sized = false;
+    // The part of the full height that the theme's font and metrics make,
+    // or -1 until measured.
+    int themedHeight = -1;
     wxListCtrl* fields = nullptr;
     wxWindow* rows = nullptr;
 };

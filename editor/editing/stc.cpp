@@ -1,6 +1,6 @@
 #include "editing/stc.h"
 
-wxBEGIN_EVENT_TABLE(Stc, wxStyledTextCtrl)
+wxBEGIN_EVENT_TABLE(Stc, CachedLook<wxStyledTextCtrl>)
     EVT_LEFT_DOWN(Stc::OnLeftDown)
 wxEND_EVENT_TABLE()
 

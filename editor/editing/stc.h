@@ -4,12 +4,15 @@
 
 #include <wx/stc/stc.h>
 
+#include "editing/cachedlook.h"
+
 // The Assemble command's marker: a yellow line background on the line of
 // an assembler error. The marks of checking while typing use other numbers
 // (see CheckDecorator).
 enum { ERROR_MARKER = 1 };
 
-class Stc : public wxStyledTextCtrl {
+// Its font and colours, which every paint asks for, are read once.
+class Stc : public CachedLook<wxStyledTextCtrl> {
 public:
     Stc(wxWindow* parent, wxWindowID id);
 

@@ -24,6 +24,7 @@
 #include "window/about.h"
 #include "assemble/assemblerrunner.h"
 #include "files/filedroptarget.h"
+#include "editing/cachedlook.h"
 #include "editing/findreplace.h"
 #include "runtime/fontwarmup.h"
 #include "window/framegeometry.h"
@@ -74,7 +75,7 @@ const double kMaxFittedLowerShare = 0.6;
 const double kMaxMachineLowerShare = 0.65;
 }
 
-wxBEGIN_EVENT_TABLE(MainFrame, wxRebarFrame)
+wxBEGIN_EVENT_TABLE(MainFrame, CachedLook<wxRebarFrame>)
     EVT_MENU(wxID_OPEN, MainFrame::OnOpen)
     EVT_MENU(wxID_NEW, MainFrame::OnNew)
     EVT_MENU(wxID_SAVE, MainFrame::OnSave)
@@ -119,8 +120,8 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxRebarFrame)
 wxEND_EVENT_TABLE()
 
 MainFrame::MainFrame(wxWindow* parent, HelpWindow& helpWindow, int interfaceLanguage)
-    : wxRebarFrame(parent, wxID_ANY, _("Kestrel"), wxDefaultPosition, FrameGeometry::DefaultSize(),
-                   wxDEFAULT_FRAME_STYLE, "rebarframe"),
+    : CachedLook(parent, wxID_ANY, _("Kestrel"), wxDefaultPosition, FrameGeometry::DefaultSize(),
+                 wxDEFAULT_FRAME_STYLE, "rebarframe"),
       help(helpWindow),
       language(interfaceLanguage),
       fileHistory(9, wxID_FILE1),
@@ -835,6 +836,14 @@ void MainFrame::OnUpdateUI(wxUpdateUIEvent& event)
     case ID_ADDRESSES: event.Check(checking->AreAddressesShown()); break;
     default: break;
     }
+}
+
+wxStatusBar* MainFrame::OnCreateStatusBar(int number, long style, wxWindowID id,
+                                          const wxString& name)
+{
+    wxStatusBar* bar = new CachedLook<wxStatusBar>(this, id, style, name);
+    bar->SetFieldsCount(number);
+    return bar;
 }
 
 void MainFrame::SizeStatusFields()

@@ -14,6 +14,7 @@
 #include "window/frameplacement.h"
 #include "window/panesizes.h"
 #include "bands/rebarframe.h"
+#include "editing/cachedlook.h"
 
 class AssemblerRunner;
 class Completion;
@@ -72,7 +73,8 @@ enum {
     ID_HISTORY_VIEW = 336
 };
 
-class MainFrame : public wxRebarFrame {
+// Its font and colours, asked on every paint of the frame, are read once.
+class MainFrame : public CachedLook<wxRebarFrame> {
 public:
     // help is the program's help window, which the frame opens and closes;
     // language is the interface language (a wxLanguage) the program runs in.
@@ -140,6 +142,10 @@ private:
     bool OpenDocument(const wxString& path);
     bool WriteDocument();
     static wxString FileWildcard();
+    // A bar that reads its font and colours once: it measures its texts
+    // on every change of the caret and paints them after.
+    wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id,
+                                   const wxString& name) override;
     void UpdateStatusField(int field, const wxString& text);
     void SizeStatusFields();
     // Gives the note in field 0 the room it needs from the other fields,
