@@ -18,6 +18,7 @@
 #include "debug/runcommands.h"
 #include "editing/stc.h"
 #include "guitest.h"
+#include "runwindowtest.h"
 #include "machine.h"
 #include "spanishlocale.h"
 #include "window/mainframe.h"
@@ -55,40 +56,9 @@ std::vector<TraceRow> Trace(const std::string& source, int cycles)
     return rows;
 }
 
-class HistoryViewTest : public ::testing::Test {
+class HistoryViewTest : public RunWindowTest {
 protected:
-    void SetUp() override
-    {
-        ResetConfig();
-        frame = OpenMainFrame();
-        frame->SetAssemblerProgram(TARNIC_PATH);
-        editor()->SetFocus();
-        PumpEvents();
-    }
-    void TearDown() override { CloseMainFrame(frame); }
-
-    Stc* editor() const { return frame->GetEditor(); }
     HistoryView* history() const { return frame->GetHistoryView(); }
-    RunCommands& run() const { return frame->GetRunCommands(); }
-    const Machine* machine() const
-    {
-        RunSession* session = run().GetSession();
-        return session && !session->IsRunning() ? &session->GetMachine() : nullptr;
-    }
-    bool AtCycle(std::uint64_t cycles) const { return machine() && machine()->Cycles() == cycles; }
-    wxString Status() const { return frame->GetStatusBar()->GetStatusText(0); }
-
-    void Key(int code, int modifiers = wxMOD_NONE)
-    {
-        wxUIActionSimulator().Char(code, modifiers);
-        PumpEvents(10);
-    }
-    void SetText(const char* text)
-    {
-        editor()->SetText(text);
-        editor()->GotoPos(0);
-        PumpEvents();
-    }
     // Steps count times by F11, answering the state after each, the start first.
     std::vector<MachineState> StepAndKeep(int count)
     {
@@ -130,7 +100,6 @@ protected:
         return texts;
     }
 
-    MainFrame* frame = nullptr;
 };
 
 } // namespace

@@ -23,30 +23,17 @@
 #include "debug/runcommands.h"
 #include "editing/stc.h"
 #include "guitest.h"
+#include "runwindowtest.h"
 #include "spanishlocale.h"
 #include "testdialogs.h"
 #include "window/mainframe.h"
 
 namespace {
 
-std::string Output(const std::string& command)
-{
-    std::string text;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return text;
-    char buffer[4096];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        text.append(buffer, count);
-    pclose(pipe);
-    return text;
-}
-
 // What vessa-run --json prints for source with these options.
 std::string VessaRunJson(const std::string& options, const wxString& source)
 {
-    return Output(std::string(VESSA_RUN_PATH) + " --json " + options + " '" + source.utf8_string() + "' 2>/dev/null");
+    return CommandOutput(std::string(VESSA_RUN_PATH) + " --json " + options + " '" + source.utf8_string() + "' 2>/dev/null");
 }
 
 // A file chooser answered with a path, once the chooser has taken it.

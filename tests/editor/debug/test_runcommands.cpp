@@ -23,6 +23,7 @@
 #include "debug/machineview.h"
 #include "debug/runcommands.h"
 #include "guitest.h"
+#include "runwindowtest.h"
 #include "spanishlocale.h"
 #include "testdialogs.h"
 #include "window/mainframe.h"
@@ -69,21 +70,6 @@ std::vector<TraceLine> Trace(const std::string& source, int cycles)
     return lines;
 }
 
-// What a command prints on standard output.
-std::string Output(const std::string& command)
-{
-    std::string text;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return text;
-    char buffer[4096];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        text.append(buffer, count);
-    pclose(pipe);
-    return text;
-}
-
 // The save dialog answered with a path, once the chooser has taken it.
 class ExpectSavePath : public wxExpectModalBase<wxFileDialog, ExpectSavePath> {
 public:
@@ -116,47 +102,8 @@ unsigned Part(const MachineState& state, const std::string& name)
     return state.registers[std::stoul(name.substr(1))];
 }
 
-class RunCommandsTest : public ::testing::Test {
+class RunCommandsTest : public RunWindowTest {
 protected:
-    void SetUp() override
-    {
-        ResetConfig();
-        frame = OpenMainFrame();
-        frame->SetAssemblerProgram(TARNIC_PATH);
-        editor()->SetFocus();
-        PumpEvents();
-    }
-    void TearDown() override { CloseMainFrame(frame); }
-
-    Stc* editor() const { return frame->GetEditor(); }
-    RunCommands& run() const { return frame->GetRunCommands(); }
-    const Machine* machine() const
-    {
-        RunSession* session = run().GetSession();
-        return session && !session->IsRunning() ? &session->GetMachine() : nullptr;
-    }
-    bool AtCycle(std::uint64_t cycles) const { return machine() && machine()->Cycles() == cycles; }
-    wxString Status() const { return frame->GetStatusBar()->GetStatusText(0); }
-
-    void Key(int code, int modifiers = wxMOD_NONE)
-    {
-        wxUIActionSimulator().Char(code, modifiers);
-        PumpEvents(10);
-    }
-
-    void Open(const wxString& path)
-    {
-        frame->OpenStartupFile(path);
-        PumpEvents();
-    }
-
-    void SetText(const char* text)
-    {
-        editor()->SetText(text);
-        editor()->GotoPos(0);
-        PumpEvents();
-    }
-
     wxToolBar* Tools() const { return wxDynamicCast(wxWindow::FindWindowByName("toolbar", frame), wxToolBar); }
 
     // Clicks the tool with the mouse, at the middle of its button as the
@@ -192,8 +139,6 @@ protected:
             return true;
         });
     }
-
-    MainFrame* frame = nullptr;
 };
 
 } // namespace
@@ -531,7 +476,7 @@ TEST_F(RunCommandsTest, SavedMachineStateIsTheObjectVessaRunPrintsForTheSameRun)
         wxCommandEvent save(wxEVT_MENU, ID_RUN_SAVE_STATE);
         wxTEST_DIALOG(frame->ProcessWindowEvent(save), ExpectSavePath(path));
         const std::string options = c.limited ? " --max-cycles " + std::to_string(machine()->Cycles()) : "";
-        const std::string expected = Output(std::string(VESSA_RUN_PATH) + " --json" + options + " '" + source
+        const std::string expected = CommandOutput(std::string(VESSA_RUN_PATH) + " --json" + options + " '" + source
                                             + "' 2>/dev/null");
         ASSERT_FALSE(expected.empty());
         EXPECT_EQ(ReadBytes(path), expected) << options;

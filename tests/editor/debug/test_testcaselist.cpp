@@ -18,26 +18,13 @@
 #include "debug/testsession.h"
 #include "editing/stc.h"
 #include "guitest.h"
+#include "runwindowtest.h"
 #include "spanishlocale.h"
 #include "statefield.h"
 #include "testreport.h"
 #include "window/mainframe.h"
 
 namespace {
-
-std::string Output(const std::string& command)
-{
-    std::string text;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return text;
-    char buffer[4096];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        text.append(buffer, count);
-    pclose(pipe);
-    return text;
-}
 
 std::string Example(const char* name)
 {
@@ -65,43 +52,25 @@ const char kLoopCases[] =
     "    set max-cycles = 1000\n"
     "    expect stop = halt, r1 = 5\n";
 
-class TestCaseListTest : public ::testing::Test {
+class TestCaseListTest : public RunWindowTest {
 protected:
     void SetUp() override
     {
-        ResetConfig();
         folder = MakeTempFolder("kestrel-tests");
-        frame = OpenMainFrame();
-        frame->SetAssemblerProgram(TARNIC_PATH);
-        editor()->SetFocus();
-        PumpEvents();
+        RunWindowTest::SetUp();
     }
     void TearDown() override
     {
-        CloseMainFrame(frame);
+        RunWindowTest::TearDown();
         wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
     }
 
-    Stc* editor() const { return frame->GetEditor(); }
-    RunCommands& run() const { return frame->GetRunCommands(); }
     TestCaseList* list() const { return frame->GetTestCaseList(); }
-    wxString Status() const { return frame->GetStatusBar()->GetStatusText(0); }
-    const Machine* machine() const
-    {
-        RunSession* session = run().GetSession();
-        return session && !session->IsRunning() ? &session->GetMachine() : nullptr;
-    }
     // The view beside the error list.
     wxWindow* Beside() const
     {
         wxSplitterWindow* splitter = wxDynamicCast(list()->GetParent(), wxSplitterWindow);
         return splitter && splitter->IsSplit() ? splitter->GetWindow2() : nullptr;
-    }
-
-    void Key(int code, int modifiers = wxMOD_NONE)
-    {
-        wxUIActionSimulator().Char(code, modifiers);
-        PumpEvents(10);
     }
 
     void Open(const std::string& path)
@@ -130,7 +99,6 @@ protected:
     }
 
     wxString folder;
-    MainFrame* frame = nullptr;
 };
 
 } // namespace
@@ -152,7 +120,7 @@ TEST_F(TestCaseListTest, EachExampleAndPlantedFailuresListWhatVessaRunReports)
         // The very report vessa-run writes, from the window's own runs.
         const std::string test = source.substr(0, source.size() - 4) + ".test";
         const std::string expected =
-            Output(std::string(VESSA_RUN_PATH) + " --test '" + test + "' --json '" + source + "' 2>/dev/null");
+            CommandOutput(std::string(VESSA_RUN_PATH) + " --test '" + test + "' --json '" + source + "' 2>/dev/null");
         ASSERT_FALSE(expected.empty());
         const LoadedProgram program{run().GetTests()->GetStore(), source, true};
         EXPECT_EQ(TestReport(Results(), program).Json(), expected);
