@@ -19,11 +19,6 @@
 
 namespace {
 
-double Worst(const std::vector<double>& values)
-{
-    return *std::max_element(values.begin(), values.end());
-}
-
 // A key as the control receives it from the keyboard.
 void Key(Stc* editor, wxEventType type, int code, bool control = false)
 {

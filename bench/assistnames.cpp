@@ -46,29 +46,6 @@ struct Figures {
     std::vector<double> holds;  // longest hold in each span, ms
 };
 
-double Worst(const std::vector<double>& values)
-{
-    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
-}
-
-// Runs the loop that is active (the main one, or a dialog's) until done,
-// or for at most timeoutMs.
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    const BenchClock::time_point start = BenchClock::now();
-    while (!done()) {
-        if (Ms(start) > timeoutMs)
-            return false;
-        wxEventLoopBase::GetActive()->DispatchTimeout(2);
-    }
-    return true;
-}
-
-void Settle(int ms)
-{
-    WaitUntil([] { return false; }, ms);
-}
-
 // The completion list (not the description beside it) of the editor.
 PaintWatch::Match CompletionRowsOf(Stc* editor)
 {

@@ -41,6 +41,27 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+double Worst(const std::vector<double>& values)
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const BenchClock::time_point start = BenchClock::now();
+    while (!done()) {
+        if (Ms(start) > timeoutMs)
+            return false;
+        wxEventLoopBase::GetActive()->DispatchTimeout(2);
+    }
+    return true;
+}
+
+void Settle(int ms)
+{
+    WaitUntil([] { return false; }, ms);
+}
+
 void Pump()
 {
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();

@@ -22,6 +22,13 @@ double Ms(BenchClock::time_point from);
 // in ms: the work done, whatever else the machine is busy with meanwhile.
 double CpuMs(bool withChildren);
 double Median(std::vector<double> values);
+// The largest value, 0 for none.
+double Worst(const std::vector<double>& values);
+// Runs the loop that is active (the main one, or a dialog's) until done,
+// or for at most timeoutMs.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
+// Runs the active loop for ms.
+void Settle(int ms);
 // Handles every pending event and the idle processing they cause.
 void Pump();
 

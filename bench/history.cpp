@@ -44,27 +44,6 @@ struct Figures {
     std::vector<double> holds;
 };
 
-double Worst(const std::vector<double>& values)
-{
-    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
-}
-
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    const BenchClock::time_point start = BenchClock::now();
-    while (!done()) {
-        if (Ms(start) > timeoutMs)
-            return false;
-        wxEventLoopBase::GetActive()->DispatchTimeout(2);
-    }
-    return true;
-}
-
-void Settle(int ms)
-{
-    WaitUntil([] { return false; }, ms);
-}
-
 // Resident memory of this process, in MB.
 double ResidentMb()
 {

@@ -53,23 +53,6 @@ constexpr double kPopupSettleMs = 250;
 bool withText = true;
 const char* shot = nullptr;
 
-pid_t Spawn(char** argv)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        // Only the measures are printed on standard output.
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0)
-            dup2(null, STDOUT_FILENO);
-        setpgid(0, 0);
-        signal(SIGINT, SIG_DFL);
-        execvp(argv[0], argv);
-        _exit(127);
-    }
-    setpgid(child, child);
-    return child;
-}
-
 void Stop(pid_t child)
 {
     kill(-child, SIGTERM);

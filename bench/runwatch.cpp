@@ -43,22 +43,6 @@ constexpr double kCountedMs = 1000;
 // Damage reports closer than this belong to one repaint of the views.
 constexpr double kOneRepaintMs = 20;
 
-pid_t Spawn(char** argv)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0)
-            dup2(null, STDOUT_FILENO);
-        setpgid(0, 0);
-        signal(SIGINT, SIG_DFL);
-        execvp(argv[0], argv);
-        _exit(127);
-    }
-    setpgid(child, child);
-    return child;
-}
-
 bool Exited(pid_t child)
 {
     int status = 0;

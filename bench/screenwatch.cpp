@@ -6,9 +6,13 @@
 #include <cstring>
 #include <ctime>
 
+#include <csignal>
+
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -26,6 +30,22 @@ int IgnoreErrors(Display*, XErrorEvent*)
 }
 
 } // namespace
+
+pid_t Spawn(char** argv)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0)
+            dup2(null, STDOUT_FILENO);
+        setpgid(0, 0);
+        signal(SIGINT, SIG_DFL);
+        execvp(argv[0], argv);
+        _exit(127);
+    }
+    setpgid(child, child);
+    return child;
+}
 
 int Picture::Differences(const Picture& other) const
 {

@@ -8,6 +8,7 @@
 #define KESTREL_BENCH_SCREENWATCH_H
 
 #include <cstdint>
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@
 // A window's pixels as far as they are on the screen, in blocks of 16 by
 // 16: a checksum per block, and what tells a painted window from one the
 // program has not drawn yet (on this server, unpainted means pure black).
+// Starts argv in a process group of its own, its standard output sent to
+// /dev/null so that only the measures are printed.
+pid_t Spawn(char** argv);
+
 struct Picture {
     std::vector<uint32_t> blocks;
     int unpaintedBlocks = 0;  // blocks of nothing but pure black
