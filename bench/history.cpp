@@ -5,8 +5,8 @@
 // longest hold of the window's thread in that span beside it (see
 // pingwatch.h): F5 on a loop that never halts to the list painted at the
 // cycle limit, with vessa-run's run of the same source to its exit beside
-// it; in the list, Home to its first row painted, Enter there (back ten
-// million cycles) and End then Enter (forward again, on the worker), and
+// it; in the list, Home to its first row painted, Enter there (back as
+// far as the journal reaches) and End then Enter (forward again, on the worker), and
 // Page Up through rows worked out from the far end of the journal. Also
 // how much the process grew over the first run, the journal included.
 // Usage: history_bench <source> <vessa-run>
@@ -175,13 +175,15 @@ int main(int argc, char** argv)
         std::printf("rows worked out: the first after the last %.1f ms, then the last %.1f ms (%s, %s)\n", topMs,
                     Ms(start), static_cast<const char*>(top.utf8_str()), static_cast<const char*>(bottom.utf8_str()));
     }
+    // The first row leads to the earliest cycle the journal still reaches.
+    const std::uint64_t earliest = run.GetSession()->EarliestCycle();
     Figures home, back, end, forward, pages;
     for (int i = 0; i < kSamples; ++i) {
         history->SetFocus();
         Settle(100);
         TimeKey(keys, paints, pings, history, XK_Home, [] { return true; }, home);
-        if (!TimeKey(keys, paints, pings, history, XK_Return, at(0), back))
-            std::printf("Enter on the first row did not go back to the start\n");
+        if (!TimeKey(keys, paints, pings, history, XK_Return, at(earliest), back))
+            std::printf("Enter on the first row did not go back to cycle %llu\n", (unsigned long long)earliest);
         TimeKey(keys, paints, pings, history, XK_End, [] { return true; }, end);
         if (!TimeKey(keys, paints, pings, history, XK_Return, at(kCycles), forward))
             std::printf("Enter on the last row did not go forward again\n");
@@ -190,9 +192,11 @@ int main(int argc, char** argv)
     }
     std::printf("resident memory after going back and forth: %.0f MB\n", ResidentMb());
     Print("Home in the list to its first row painted", home);
-    Print("Enter on the first row (back 10,000,000 cycles) to the list painted", back);
+    const std::string backWhat = "Enter on the first row (back " + std::to_string(kCycles - earliest)
+        + " cycles, as far as the journal reaches) to the list painted";
+    Print(backWhat.c_str(), back);
     Print("End in the list to its last row painted", end);
-    Print("Enter on the last row (forward again 10,000,000 cycles) to the list painted", forward);
+    Print("Enter on the last row (forward again to the cycle limit) to the list painted", forward);
     Print("Page Up near the end to the list painted", pages);
     return 0;
 }
